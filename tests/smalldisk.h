@@ -1,0 +1,34 @@
+#pragma once
+// A small disk for tests of full-disk behaviour: a tmpfs of a given size mounted on a temporary
+// folder. Mounting needs root and a kernel that lets the test mount; where it cannot, ok() is
+// false and the test skips that case (the injected faults of core/safefile.h cover it anyway).
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes) {
+        if (!dir_.isValid())
+            return;
+        const int rc = QProcess::execute(
+            QStringLiteral("mount"),
+            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+             QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), dir_.path()});
+        mounted_ = rc == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir_.path()});
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool ok() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
