@@ -3,6 +3,7 @@
 #include "core/base/qttranslations.h"
 #include "core/datadir.h"
 #include "core/interaction.h"
+#include "einvoice/einvoicecommands.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
 #include "maintenance/maintenance.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     RegisterVoucherModules(app);
     RegisterShopModules(app);
     RegisterBillingModules(app);
+    RegisterEInvoiceModules(app);
     Program program(app);
     RegisterInvoicingStart(program, app);
     QString error;

@@ -1,5 +1,7 @@
 #include "billing/batches.h"
 
+#include "framework/records.h"
+
 #include "core/engine/tableops.h"
 #include "core/modulenumbers.h"
 #include "framework/appcontext.h"
@@ -26,12 +28,7 @@ bool InBatch(Table& vouchers, qint64 invoiceCode, qint64 batchCode) {
 } // namespace
 
 bool OpenModuleCursor(AppContext& app, int moduleNumber, Table& cursor) {
-    RecordModule* m = app.registry.module(moduleNumber);
-    if (!m || !m->OpenTable())
-        return false;
-    cursor.setDatabase(m->table().database());
-    cursor.setTableName(m->table().tableName());
-    return cursor.open();
+    return OpenRecords(app, moduleNumber, cursor);
 }
 
 QList<BatchRef> BatchesOf(AppContext& app, qint64 invoiceCode) {

@@ -6,8 +6,6 @@
 #include "core/engine/fieldvalue.h"
 #include "core/modulenumbers.h"
 #include "framework/appcontext.h"
-#include "framework/systemrecord.h"
-#include "shell/vlastnikd.h"
 
 #include <QDir>
 #include <QHash>
@@ -169,7 +167,7 @@ QByteArray BatchFileBytes(const QStringList& lines, QString* unrepresentable) {
     return ToCp1250(text, unrepresentable);
 }
 
-BatchReader::BatchReader(AppContext& app) : app_(app) {}
+BatchReader::BatchReader(AppContext& app) : app_(app), records_(app) {}
 
 bool CollectBatch(AppContext& app, qint64 invoiceCode, qint64 batchCode, BatchFileHeader& h,
                   QList<BatchVoucher>& vouchers) {
@@ -186,7 +184,7 @@ bool BatchReader::collect(qint64 invoiceCode, qint64 batchCode, BatchFileHeader&
     AppContext& app = app_;
     vouchers.clear();
     QStringList v;
-    if (LookupFields(app, module::kFaktura, QStringLiteral("KOD"), {invoiceCode},
+    if (records_.fields(module::kFaktura, QStringLiteral("KOD"), {invoiceCode},
                      {QStringLiteral("CISFAK"), QStringLiteral("OBDMM"), QStringLiteral("OBDRR"),
                       QStringLiteral("KODZML")},
                      v)) {
@@ -195,7 +193,7 @@ bool BatchReader::collect(qint64 invoiceCode, qint64 batchCode, BatchFileHeader&
         h.obdrr = v[2];
         QStringList c;
         if (!v[3].isEmpty() &&
-            LookupFields(app, module::kZmluva, QStringLiteral("KOD"), {v[3]},
+            records_.fields(module::kZmluva, QStringLiteral("KOD"), {v[3]},
                          {QStringLiteral("CISZML"), QStringLiteral("ICOPOI"), QStringLiteral("KODPOI")},
                          c)) {
             h.contractNumber = c[0];
@@ -203,18 +201,16 @@ bool BatchReader::collect(qint64 invoiceCode, qint64 batchCode, BatchFileHeader&
             h.insurer = c[2];
         }
     }
-    QString number;
-    LookupField(app, module::kDavka, QStringLiteral("KOD"), {batchCode}, QStringLiteral("CISDAV"),
-                number);
-    h.batchNumber = number;
-    h.providerCode = SystemField(app, QStringLiteral("KODPZS"));
-    h.providerIdent = SystemField(app, QStringLiteral("IDENTPZS"));
-    h.ownerIco = OwnerField(app, QStringLiteral("ICO"));
+    h.batchNumber = records_.value(module::kDavka, QStringLiteral("KOD"), {batchCode},
+                                   QStringLiteral("CISDAV"));
+    h.providerCode = records_.system(QStringLiteral("KODPZS"));
+    h.providerIdent = records_.system(QStringLiteral("IDENTPZS"));
+    h.ownerIco = records_.owner(QStringLiteral("ICO"));
     if (!h.created.isValid())
         h.created = QDate::currentDate();
 
     Table& t = vouchers_;
-    if (!t.isOpen() && !OpenModuleCursor(app, module::kPoukaz, t))
+    if (!t.isOpen() && !OpenRecords(app, module::kPoukaz, t))
         return false;
     auto col = [&](const char* name) { return t.fieldIndex(QString::fromLatin1(name)); };
     const int kodfa = col("KODFA"), koddav = col("KODDAV"), kodlek = col("KODLEK");
@@ -258,8 +254,8 @@ bool BatchReader::collect(qint64 invoiceCode, qint64 batchCode, BatchFileHeader&
             if (it == doctors.end()) {
                 QStringList d;
                 if (!r[kodlek].isNull())
-                    LookupFields(app, module::kLekar, QStringLiteral("KOD"), {doctor},
-                                 {QStringLiteral("KODPZSNEW"), QStringLiteral("KODNEW")}, d);
+                    records_.fields(module::kLekar, QStringLiteral("KOD"), {doctor},
+                                    {QStringLiteral("KODPZSNEW"), QStringLiteral("KODNEW")}, d);
                 it = doctors.insert(doctor, {d.value(0), d.value(1)});
             }
             b.doctorProvider = it->first;

@@ -4,6 +4,7 @@
 // 12/2006, C from 01/2007). The file is written whole under a temporary name and renamed, so a
 // failure never leaves half a file.
 #include "core/engine/table.h"
+#include "framework/records.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -92,6 +93,7 @@ public:
 
 private:
     AppContext& app_;
+    RecordReader records_;
     Table vouchers_;
 };
 

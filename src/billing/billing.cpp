@@ -18,7 +18,7 @@ void RegisterBillingModules(AppContext& app) {
     RegisterModule<TfFakturad>(app);
     RegisterModule<TfDavkad>(app);
     // "Z poisťovne" of the invoice form sums an insurer invoice's vouchers here.
-    app.registry.setAfterCreate(module::kFak, [](RecordModule& m) {
+    app.registry.addAfterCreate(module::kFak, [](RecordModule& m) {
         if (auto* form = dynamic_cast<TfFakd*>(&m))
             form->setInsurerTotals(InsurerInvoiceTotalsOf);
     });

@@ -59,5 +59,6 @@ inline constexpr int kTypram = 53; // TfTypramd, typram.db
 inline constexpr int kVekra = 54; // TfVekrad, vekra.DB
 inline constexpr int kKoment = 55; // TfKomentd, koment.db
 inline constexpr int kTypks = 56; // TfTypksd, typks.db
+inline constexpr int kEfaktura = 57; // TfEfakturad, EFAKTURA.DB
 
 } // namespace vidoraw::module

@@ -62,6 +62,7 @@ const ModuleInfo kModules[kModuleCount] = {
     {54, "TfVekrad", "Karta zákazníka", "vekra.DB"},
     {55, "TfKomentd", "Poznámky k zákazníkovi", "koment.db"},
     {56, "TfTypksd", "Typ kontaktných šošoviek", "typks.db"},
+    {57, "TfEfakturad", "E-faktúra", "EFAKTURA.DB"},
 };
 } // namespace
 
@@ -91,8 +92,8 @@ std::optional<TableSchema> ModuleRegistry::schema(int number) const {
 
 bool ModuleRegistry::hasFactory(int number) const { return factories_.count(number) > 0; }
 
-void ModuleRegistry::setAfterCreate(int number, std::function<void(RecordModule&)> step) {
-    afterCreate_[number] = std::move(step);
+void ModuleRegistry::addAfterCreate(int number, std::function<void(RecordModule&)> step) {
+    afterCreate_[number].push_back(std::move(step));
 }
 
 void ModuleRegistry::setDatabase(Database* db) { db_ = db; }
@@ -115,9 +116,10 @@ RecordModule* ModuleRegistry::EnsureModule(int number) {
     if (!m)
         return nullptr;
     m->table().setDatabase(db_);
-    auto step = afterCreate_.find(number);
-    if (step != afterCreate_.end())
-        step->second(*m);
+    auto steps = afterCreate_.find(number);
+    if (steps != afterCreate_.end())
+        for (const auto& step : steps->second)
+            step(*m);
     entries_.push_back({number, std::move(m)});
     return entries_.back().module.get();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The module registry: record-form modules by their fixed numbers 1..56, created on first use
+// The module registry: record-form modules by their fixed numbers 1..57, created on first use
 // and kept until released.
 #include "core/engine/tableschema.h"
 #include "core/modulenumbers.h"
@@ -21,8 +21,8 @@ struct ModuleInfo {
     const char* tableFile;
 };
 
-inline constexpr int kModuleCount = 56;
-// The fixed table of module numbers; nullptr outside 1..56.
+inline constexpr int kModuleCount = 57;
+// The fixed table of module numbers; nullptr outside 1..57.
 const ModuleInfo* ModuleInfoFor(int number);
 
 class ModuleRegistry {
@@ -43,7 +43,8 @@ public:
     // number nobody announced.
     std::optional<TableSchema> schema(int number) const;
     // Called right after a module is created (the extra steps some modules need).
-    void setAfterCreate(int number, std::function<void(RecordModule&)> step);
+    // Steps run in the order they were added.
+    void addAfterCreate(int number, std::function<void(RecordModule&)> step);
     // Database every module's table lives in (set before the first module is created).
     void setDatabase(Database* db);
     Database* database() const { return db_; }
@@ -52,7 +53,7 @@ public:
     // Position of the module's entry (creating it when needed); -1 for none.
     int ModuleIndex(int number);
     RecordModule* moduleAt(int position) const;
-    // The module, created when needed; nullptr outside 1..56 or without a factory.
+    // The module, created when needed; nullptr outside 1..57 or without a factory.
     RecordModule* module(int number) { return moduleAt(ModuleIndex(number)); }
     bool isRegistered(int number) const;
     void ReleaseModule(int number);
@@ -72,7 +73,7 @@ private:
     std::vector<Entry> entries_;
     std::map<int, Factory> factories_;
     std::map<int, SchemaSource> schemas_;
-    std::map<int, std::function<void(RecordModule&)>> afterCreate_;
+    std::map<int, std::vector<std::function<void(RecordModule&)>>> afterCreate_;
     Database* db_ = nullptr;
 };
 

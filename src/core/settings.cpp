@@ -121,6 +121,10 @@ const DefaultEntry kDefaults[] = {
     {kMain, "VIDORAWFIRMA|VIDORAWOSOBA", "ITALIC", false, Base::None, "0"},
     {kMain, "VIDORAWFIRMA|VIDORAWOSOBA", "UNDERLINE", false, Base::None, "0"},
     {kMain, "VIDORAWFIRMA|VIDORAWOSOBA", "STRIKEOUT", false, Base::None, "0"},
+    // The access point's folders (empty: under the user's documents) and address scheme.
+    {kMain, "EFAKTURY", "VYSTUP", false, Base::None, ""},
+    {kMain, "EFAKTURY", "VSTUP", false, Base::None, ""},
+    {kMain, "EFAKTURY", "SCHEMA", false, Base::None, "0245"},
     // The mail server of bulk mail (no server: drafts); TLS 0 none, 1 STARTTLS, 2 TLS from
     // the start. The password is kept apart (secret store or a file only the user reads).
     {kMain, "SMTP", "SERVER", false, Base::None, ""},

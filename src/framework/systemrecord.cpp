@@ -1,6 +1,8 @@
 #include "framework/systemrecord.h"
 
 #include "core/interaction.h"
+#include "core/values.h"
+#include "framework/records.h"
 #include "framework/tfdbform.h"
 
 namespace vidoraw {
@@ -14,8 +16,22 @@ Table* SystemTable(AppContext& app) {
 }
 
 QString SystemField(AppContext& app, const QString& field) {
-    Table* t = SystemTable(app);
-    return t && t->hasField(field) && !t->eof() ? t->field(field).asString() : QString();
+    return RecordReader(app).system(field);
+}
+
+ReportSettings ReportSettingsOf(AppContext& app) {
+    RecordReader records(app);
+    ReportSettings s;
+    s.fontName = records.system(QStringLiteral("MENOFONT"));
+    auto margin = [&](const char* field) {
+        double v = 0;
+        return DecimalFromText(records.system(QString::fromLatin1(field)), v) ? v : 0.0;
+    };
+    s.left = margin("OKRAJL");
+    s.right = margin("OKRAJP");
+    s.top = margin("OKRAJH");
+    s.bottom = margin("OKRAJD");
+    return s;
 }
 
 bool SystemFlag(AppContext& app, const QString& field) {

@@ -18,5 +18,7 @@ bool WriteSystemFields(AppContext& app, const QList<std::pair<QString, QVariant>
                        QWidget* owner = nullptr);
 // The system table on its record; nullptr when it cannot be opened.
 Table* SystemTable(AppContext& app);
+// The report writer's font (MENOFONT) and page margins (OKRAJL, OKRAJH, OKRAJP, OKRAJD).
+ReportSettings ReportSettingsOf(AppContext& app);
 
 } // namespace vidoraw

@@ -408,6 +408,13 @@ QList<QAction*> TfDbForm::otherCommands(TfBrowse* browser, QObject* parent) {
     return out;
 }
 
+QList<QAction*> TfDbForm::allOtherCommands(TfBrowse* browser, QObject* parent) {
+    QList<QAction*> out = otherCommands(browser, parent);
+    for (const CommandSource& source : extraCommands_)
+        out << source(browser, parent);
+    return out;
+}
+
 QList<QAction*> TfDbForm::filterCommands(TfBrowse* browser, QObject* parent) {
     QList<QAction*> out;
     auto add = [&](const char* text, const char* hint, std::function<void()> run) {
@@ -436,7 +443,7 @@ QList<QAction*> TfDbForm::filterCommands(TfBrowse* browser, QObject* parent) {
 void TfDbForm::PopupOtherMenu(const QPoint& globalPos, TfBrowse* browser) {
     ownerBrowser = browser;
     QMenu menu(browser);
-    menu.addActions(otherCommands(browser, &menu));
+    menu.addActions(allOtherCommands(browser, &menu));
     RouteMenuLetters(&menu);
     menu.exec(globalPos);
 }
@@ -457,7 +464,7 @@ void TfDbForm::PopupFilterMenu(const QPoint& globalPos, TfBrowse* browser) {
 void TfDbForm::PopupKeyboardMenu(const QPoint& globalPos, TfBrowse* browser) {
     ownerBrowser = browser;
     QMenu menu(browser);
-    menu.addActions(otherCommands(browser, &menu));
+    menu.addActions(allOtherCommands(browser, &menu));
     menu.addSeparator();
     QMenu* filters = menu.addMenu(QStringLiteral("&Filter"));
     const QList<QAction*> items = filterCommands(browser, filters);

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 class QAction;
 class QLineEdit;
 class QPoint;
@@ -60,6 +63,11 @@ public:
     void PopupKeyboardMenu(const QPoint& globalPos, TfBrowse* browser);
     // The items of those menus, so that they can also be triggered without a popup.
     virtual QList<QAction*> otherCommands(TfBrowse* browser, QObject* parent);
+    // Commands a subsystem above this module's own adds to its "Iné" menu, after the module's.
+    using CommandSource = std::function<QList<QAction*>(TfBrowse* browser, QObject* parent)>;
+    void addOtherCommands(CommandSource source) { extraCommands_.push_back(std::move(source)); }
+    // The "Iné" menu: the module's commands and those added.
+    QList<QAction*> allOtherCommands(TfBrowse* browser, QObject* parent);
     virtual QList<QAction*> filterCommands(TfBrowse* browser, QObject* parent);
     // Deletes the current record with whatever depends on it; the caller holds the write lock.
     virtual bool removeCurrentRecord() { return table_.remove(); }
@@ -149,6 +157,7 @@ private:
         bool fixedReadOnly;
     };
     QList<Binding> bindings_;
+    std::vector<CommandSource> extraCommands_;
     int number_;
     QTimer deletionTimer_;
 };

@@ -10,14 +10,15 @@
 #include "framework/tfbrowse.h"
 #include "invoicing/companynames.h"
 #include "invoicing/envelopes.h"
-#include "invoicing/komentfd.h"
 #include "invoicing/invoiceprint.h"
+#include "invoicing/invoicerecords.h"
 #include "invoicing/invoicetemplate.h"
-#include "invoicing/sumarm.h"
+#include "invoicing/komentfd.h"
 #include "invoicing/numberseries.h"
 #include "invoicing/pold.h"
 #include "invoicing/receiptcommands.h"
 #include "invoicing/rounding.h"
+#include "invoicing/sumarm.h"
 #include "shell/vlastnikd.h"
 
 #include <QAction>
@@ -59,11 +60,9 @@ QDate DateOfText(const QString& text) {
 } // namespace
 
 TfFakd::TfFakd(AppContext& app) : TfDbForm(app, kNumber) {
-    vatPayer_ = OwnerField(app, QStringLiteral("PLATCADAN")) != QLatin1String("N");
-    double code = 0;
-    roundingCode_ = DecimalFromText(OwnerField(app, QStringLiteral("KODZAOK")), code) && code != 0
-                        ? code
-                        : 6;
+    RecordReader records(app);
+    vatPayer_ = records.owner(QStringLiteral("PLATCADAN")) != QLatin1String("N");
+    roundingCode_ = InvoiceRoundingCode(records);
     setWindowTitle(QStringLiteral("Faktúra"));
     filtersAllowed = true;
     addCodeRow(QStringLiteral("Kód:"));
@@ -73,6 +72,9 @@ TfFakd::TfFakd(AppContext& app) : TfDbForm(app, kNumber) {
     eKonsts = addCode(QStringLiteral("Konštantný symbol:"), 4, eKsNazov);
     eCisObjed = rows().addRow(QStringLiteral("Číslo objednávky:"), 10, 12);
     eCisDodl = rows().addRow(QStringLiteral("Dodací list:"), 10, 12);
+    ePovFaktu = rows().newEdit(10, 12);
+    lPovFaktu = new QLabel(QStringLiteral("Opravuje faktúru:"), this);
+    rows().form->addRow(lPovFaktu, ePovFaktu);
 
     rows().addWide(Heading(QStringLiteral("1. Dodávateľ"), this));
     eIcoDod = rows().addRow(QStringLiteral("IČO :"), 10, 12);
@@ -169,7 +171,7 @@ TfFakd::TfFakd(AppContext& app) : TfDbForm(app, kNumber) {
         {eCisDodl, "CIS_DODL"},  {eUcetDod, "UCET_DOD"},  {eIcoOdb, "ICO_ODBA"},
         {eSpDopr, "SP_DOPR"},    {eFormaUhr, "FORMA_UHR"}, {eDatSpl, "DAT_SPL"},
         {eDatVys, "DAT_VYS"},    {eDatPln, "DAT_PLN"},    {eMena, "MENA"},
-        {eDmena, "DMENA"},       {eKurz, "KURZ"}};
+        {eDmena, "DMENA"},       {eKurz, "KURZ"},         {ePovFaktu, "POVFAKTU"}};
     for (const auto& [edit, field] : bound)
         bind(edit, QString::fromLatin1(field));
     checkedFields = {eCisfaktu, eKonsts, eIcoOdb, eUcetDod, eSpDopr,
@@ -226,7 +228,7 @@ TableSchema TfFakd::Schema() {
                 {"MENA", 'A', 3},      {"TYP", 'A', 1},        {"KLUC", 'F', 0},
                 {"ICO_ODBA", 'A', 10}, {"KDEODB", 'A', 1},     {"DOPLNOK", 'A', 10},
                 {"INDIK", 'A', 1},     {"DMENA", 'A', 3},      {"KURZ", 'F', 0},
-                {"ZOBRAZDM", 'A', 3}};
+                {"ZOBRAZDM", 'A', 3},  {"POVFAKTU", 'A', 10}};
     s.indexes = {IndexDef::Primary({"KOD"}),
                  IndexDef::Secondary("CISFAKTU", {"CISFAKTU"}),
                  IndexDef::Secondary("DAT_VYS", {"DAT_VYS"}),
@@ -500,6 +502,7 @@ void TfFakd::proposeNewValues() {
     eKurz->setText(owner("KURZ"));
     eCisObjed->clear();
     eCisDodl->setText(proposedNumber_);
+    ePovFaktu->setText(type_ == QLatin1String("D") ? creditedInvoice_ : QString());
     eIcoOdb->clear();
     clearCustomer();
     proposeDatesAndSupplier();
@@ -523,14 +526,25 @@ void TfFakd::proposeNewValues() {
                         QString::fromLatin1(n.field), name);
         n.name->setText(name);
     }
-    setWindowTitle(type_ == QLatin1String("D") ? QStringLiteral("Dobropis")
-                                               : QStringLiteral("Faktúra"));
+    showType();
     prepareItems(nextCode(), true);
 }
 
 void TfFakd::focusFirstField() { focusField(eCisfaktu); }
 
+void TfFakd::showType() {
+    const bool credit = type_ == QLatin1String("D");
+    setWindowTitle(credit ? QStringLiteral("Dobropis") : QStringLiteral("Faktúra"));
+    lPovFaktu->setVisible(credit);
+    ePovFaktu->setVisible(credit);
+}
+
 int TfFakd::AddCreditNote(TfBrowse* browser) {
+    // Made from the invoice the list stands on: the credit note refers to it.
+    creditedInvoice_.clear();
+    if (OpenTable() && !IsTableEmpty(table_) &&
+        table_.field(QStringLiteral("TYP")).asString() != QLatin1String("D"))
+        creditedInvoice_ = table_.field(QStringLiteral("CISFAKTU")).asString().trimmed();
     addType_ = QStringLiteral("D");
     int r = 0;
     if (browser)
@@ -539,6 +553,24 @@ int TfFakd::AddCreditNote(TfBrowse* browser) {
         r = AddRecord();
     addType_ = QStringLiteral("F");
     return browser ? result : r;
+}
+
+int TfFakd::EditRecord() {
+    // An issued e-invoice stays as it was sent: the buyer's books hold it.
+    if (OpenTable() && !IsTableEmpty(table_)) {
+        RecordReader records(app());
+        const QString issued =
+            records.value(module::kEfaktura, QStringLiteral("KODFAK;DRUH"),
+                          {table_.field(codeField).asFloat(), QStringLiteral("V")},
+                          QStringLiteral("KOD"));
+        if (!issued.isEmpty() &&
+            AskConfirm(QStringLiteral("K tomuto dokladu už bola vystavená e-faktúra a zmena sa do "
+                                      "nej nedostane. Opravu vystavenej faktúry urobte "
+                                      "dobropisom. Chcete doklad napriek tomu upraviť?"),
+                       this) != 1)
+            return 0;
+    }
+    return TfDbForm::EditRecord();
 }
 
 int TfFakd::ShowRecord() {
@@ -588,8 +620,7 @@ void TfFakd::LoadFields() {
                     QString::fromLatin1(n.field), name);
         n.name->setText(name);
     }
-    setWindowTitle(type_ == QLatin1String("D") ? QStringLiteral("Dobropis")
-                                               : QStringLiteral("Faktúra"));
+    showType();
     if (copying_) {
         proposedNumber_ = NextInvoiceNumber(app());
         eCisfaktu->setText(proposedNumber_);

@@ -22,6 +22,7 @@ public:
     static TableSchema Schema();
     explicit TfFakd(AppContext& app);
 
+    int EditRecord() override;
     int ShowRecord() override;
     int CopyRecord() override;
     void LoadFields() override;
@@ -79,6 +80,8 @@ public:
     QLineEdit* eKsNazov = nullptr;
     QLineEdit* eCisObjed = nullptr;
     QLineEdit* eCisDodl = nullptr;
+    QLabel* lPovFaktu = nullptr;
+    QLineEdit* ePovFaktu = nullptr; // a credit note: the invoice it corrects
     QLineEdit* eIcoDod = nullptr;
     QLineEdit* eNazovDod = nullptr;
     QLineEdit* eOsobaDod = nullptr;
@@ -132,6 +135,8 @@ protected:
     bool saveDependents() override;
 
 private:
+    void showType();
+    QString creditedInvoice_;
     QLineEdit* addCode(const QString& label, int maxLength, QLineEdit*& name);
     bool lookUpCode(QLineEdit* code, QLineEdit* name, int module, const char* keyField,
                     const char* nameField, bool mayPick);

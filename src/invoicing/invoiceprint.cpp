@@ -3,9 +3,9 @@
 #include "core/base/numbertext.h"
 #include "core/interaction.h"
 #include "core/values.h"
+#include "framework/records.h"
 #include "framework/tfdbform.h"
-#include "invoicing/fakd.h"
-#include "invoicing/pold.h"
+#include "invoicing/invoicerecords.h"
 #include "reports/reportwriter.h"
 #include "shell/vlastnikd.h"
 
@@ -17,16 +17,6 @@ namespace {
 
 const QDate kVatNumbersFrom(2004, 5, 1);
 constexpr int kLeft = 36, kCentre = 37, kRight = 38;
-
-QHash<QString, QString> Fields(AppContext& app, int module, const QString& order,
-                               const QVariant& key, const QStringList& names) {
-    QHash<QString, QString> out;
-    QStringList values;
-    if (LookupFields(app, module, order, {key}, names, values))
-        for (int i = 0; i < names.size(); ++i)
-            out.insert(names[i], values.value(i));
-    return out;
-}
 
 QString Joined(const QStringList& parts) {
     QStringList kept;
@@ -417,40 +407,45 @@ bool ConvertedTotal(const QString& currency, const QString& additional, double r
     return false;
 }
 
-bool ReadInvoiceForPrint(AppContext& app, qint64 invoiceCode, InvoicePrintData& d) {
+bool ReadInvoiceForPrint(AppContext& app, qint64 invoiceCode, InvoicePrintData& data) {
+    RecordReader records(app);
+    return ReadInvoiceForPrint(records, invoiceCode, data);
+}
+
+bool ReadInvoiceForPrint(RecordReader& r, qint64 invoiceCode, InvoicePrintData& d) {
     static const QStringList invoiceFields{
         "KOD",     "CISFAKTU", "UCET_DOD", "KONSTS",  "CIS_OBJED", "CIS_DODL", "ICO_ODB",
         "SP_DOPR", "FORMA_UHR", "DAT_SPL", "DAT_VYS", "DAT_PLN",   "SUMA",     "MENA",
-        "TYP",     "ICO_ODBA", "KDEODB",   "DOPLNOK", "DMENA",     "KURZ",     "ZOBRAZDM"};
-    d.invoice = Fields(app, module::kFak, QStringLiteral("KOD"), double(invoiceCode), invoiceFields);
+        "TYP",     "ICO_ODBA", "KDEODB",   "DOPLNOK", "DMENA",     "KURZ",     "ZOBRAZDM",
+        "POVFAKTU"};
+    d.invoice = r.record(module::kFak, QStringLiteral("KOD"), double(invoiceCode), invoiceFields);
     if (d.invoice.isEmpty())
         return false;
     static const QStringList ownerFields{
         "NAZOV",  "TITUL", "MENO",    "PRIEZVISK", "ULICA",   "CISLO",      "OBEC",
         "PSC",    "DODPOSTA", "STAT", "ICO",       "DICO",    "DICON",      "ICDPH",
         "REGCISLO", "PLATCADAN", "AJSDPH", "DOLNYOKRAJ", "POSUNXF", "POSUNYF"};
-    for (const QString& f : ownerFields)
-        d.owner.insert(f, OwnerField(app, f));
+    d.owner = r.record(module::kVlastn, QStringLiteral("KOD"), r.ownerNumber(), ownerFields);
     const QStringList customerFields{"NAZOV", "TITUL", "MENO",  "PRIEZVISK", "ULICA",
                                      "CISLO", "OBEC",  "PSC",   "DODPOSTA",  "STAT",
                                      "DICO",  "DICON", "ICDPH"};
     if (d.invoice.value("KDEODB") == QLatin1String("1")) {
         // An insurer: its DIC stands where a company's DICON does.
         const QHash<QString, QString> insurer =
-            Fields(app, module::kPoist, QStringLiteral("CPOI"), d.invoice.value("DOPLNOK"),
-                   {"NAZOV", "ULICA", "CISLO", "OBEC", "PSC", "DODPOSTA", "STAT", "DIC", "ICDPH"});
+            r.record(module::kPoist, QStringLiteral("CPOI"), d.invoice.value("DOPLNOK"),
+                     {"NAZOV", "ULICA", "CISLO", "OBEC", "PSC", "DODPOSTA", "STAT", "DIC", "ICDPH"});
         for (const QString& f : customerFields)
             d.customer.insert(f, insurer.value(f == QLatin1String("DICON") ? QStringLiteral("DIC") : f));
     } else {
-        d.customer = Fields(app, module::kFirma, QStringLiteral("ICO"), d.invoice.value("ICO_ODBA"),
-                            customerFields);
+        d.customer = r.record(module::kFirma, QStringLiteral("ICO"), d.invoice.value("ICO_ODBA"),
+                              customerFields);
     }
-    d.account = Fields(app, module::kUcty, QStringLiteral("UCET"), d.invoice.value("UCET_DOD"),
-                       {"NAZOV", "POBOCKA", "CISUCET", "KODBAN", "BICSWIFT", "IBAN"});
-    LookupField(app, module::kDoprava, QStringLiteral("KOD"), {d.invoice.value("SP_DOPR")},
-                QStringLiteral("NAZOV"), d.transport);
-    LookupField(app, module::kUhrada, QStringLiteral("KOD"), {d.invoice.value("FORMA_UHR")},
-                QStringLiteral("NAZOV"), d.paymentForm);
+    d.account = r.record(module::kUcty, QStringLiteral("UCET"), d.invoice.value("UCET_DOD"),
+                         {"NAZOV", "POBOCKA", "CISUCET", "KODBAN", "BICSWIFT", "IBAN"});
+    d.transport = r.value(module::kDoprava, QStringLiteral("KOD"), {d.invoice.value("SP_DOPR")},
+                          QStringLiteral("NAZOV"));
+    d.paymentForm = r.value(module::kUhrada, QStringLiteral("KOD"), {d.invoice.value("FORMA_UHR")},
+                            QStringLiteral("NAZOV"));
 
     double days = 0;
     d.issued = ParseDate(d.invoice.value("DAT_VYS"), days) ? DateFromDays(days) : QDate();
@@ -462,21 +457,25 @@ bool ReadInvoiceForPrint(AppContext& app, qint64 invoiceCode, InvoicePrintData& 
     d.withGross = d.vatPayer && d.owner.value("AJSDPH") == QLatin1String("A");
 
     // The lines and totals as the items editor forms them, with the rates of the supply date.
-    auto* invoices = dynamic_cast<TfFakd*>(app.registry.module(module::kFak));
-    auto* pol = dynamic_cast<TfPold*>(app.registry.module(module::kPol));
-    if (!invoices || !pol)
-        return false;
-    d.rates = supply.isValid() ? VatRatesAt(app, supply) : VatRates(app.vatRates);
-    pol->setRoundingCode(invoices->roundingCode());
-    pol->setRates(d.rates);
-    pol->LoadItems(invoiceCode);
-    d.format = pol->format();
-    d.items = pol->items();
-    // A fresh grid holds one new line; an invoice without lines prints none.
+    d.rates = supply.isValid() ? VatRatesAt(r, supply) : VatRates(r.app().vatRates);
+    d.format = InvoiceItemFormat(r);
+    d.items = ReadInvoiceItems(r, invoiceCode, d.format);
+    // One stored empty line is what an untouched grid saves: it prints none.
     if (d.items.size() == 1 && IsEmptyItem(d.items.first(), d.format))
         d.items.clear();
-    d.recap = pol->recapTexts();
-    d.total = pol->totalText();
+    const double roundingCode = InvoiceRoundingCode(r);
+    VatRecap recap;
+    recap.rates = d.rates;
+    if (d.format.vatPayer) {
+        recap = RecapitulateVat(d.items, d.rates, d.format.roundDecimals, roundingCode);
+        d.recap = RecapAsTexts(recap, d.format);
+        d.total = d.recap.gross(3);
+    } else {
+        recap.totalToPay = NonPayerTotal(d.items, roundingCode);
+        d.recap = RecapAsTexts(recap, d.format);
+        d.total = d.format.show(recap.totalToPay);
+    }
+    d.totals = recap;
     return true;
 }
 

@@ -12,6 +12,7 @@
 namespace vidoraw {
 
 struct AppContext;
+class RecordReader;
 class ReportWriter;
 
 // What one invoice print needs, read once from the tables.
@@ -25,6 +26,7 @@ struct InvoicePrintData {
     QString paymentForm;
     QList<InvoiceItem> items;
     RecapTexts recap;
+    VatRecap totals; // the recapitulation's numbers behind the texts
     VatRates rates{};
     QString total; // the total to pay as shown
     ItemFormat format;
@@ -37,6 +39,8 @@ struct InvoicePrintData {
 
 // The invoice with this KOD, its lines and totals as the items editor forms them.
 bool ReadInvoiceForPrint(AppContext& app, qint64 invoiceCode, InvoicePrintData& data);
+// The same through a reader that keeps its tables open over many invoices.
+bool ReadInvoiceForPrint(RecordReader& records, qint64 invoiceCode, InvoicePrintData& data);
 
 // Lines on page 1 and on each further page for the owner's bottom margin (DOLNYOKRAJ, mm).
 int FirstPageLines(double bottomMargin);

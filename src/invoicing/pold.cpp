@@ -3,7 +3,9 @@
 #include "core/interaction.h"
 #include "core/values.h"
 #include "framework/grids.h"
+#include "framework/records.h"
 #include "framework/tfbrowse.h"
+#include "invoicing/invoicerecords.h"
 #include "shell/vlastnikd.h"
 
 #include <QBoxLayout>
@@ -121,9 +123,8 @@ void TfPold::DefineList() {
 }
 
 void TfPold::readSettings() {
-    format_.roundDecimals = ClampDecimals(OwnerField(app(), QStringLiteral("PDM")));
-    format_.displayDecimals = ClampDecimals(OwnerField(app(), QStringLiteral("PDMZ")));
-    format_.vatPayer = OwnerField(app(), QStringLiteral("PLATCADAN")) != QLatin1String("N");
+    RecordReader records(app());
+    format_ = InvoiceItemFormat(records);
 }
 
 void TfPold::buildGrid() {
@@ -281,37 +282,8 @@ void TfPold::showPosition() {
 }
 
 void TfPold::LoadItems(qint64 invoiceCode) {
-    QList<InvoiceItem> lines;
-    if (OpenTable()) {
-        const int fText = table_.fieldIndex(QStringLiteral("TEXT"));
-        const int fMj = table_.fieldIndex(QStringLiteral("MJ"));
-        const int fCena = table_.fieldIndex(QStringLiteral("CENA"));
-        const int fMnozstvo = table_.fieldIndex(QStringLiteral("MNOZSTVO"));
-        const int fDph = table_.fieldIndex(QStringLiteral("DPH"));
-        const int fSpolu = table_.fieldIndex(QStringLiteral("SPOLU"));
-        const int fKodh = table_.fieldIndex(QStringLiteral("KODH"));
-        // Lines of one invoice follow each other in the order of their KOD.
-        table_.scanOrder(QStringLiteral("KODH"), {double(invoiceCode)}, false,
-                         [&](qint64, const QVector<QVariant>& v) {
-                             if (v[fKodh].toDouble() != double(invoiceCode))
-                                 return false;
-                             InvoiceItem item;
-                             item.text = v[fText].toString();
-                             item.unit = v[fMj].toString();
-                             item.quantity = format_.show(v[fMnozstvo].toDouble());
-                             const double price = v[fCena].toDouble();
-                             item.price = format_.show(price);
-                             if (format_.vatPayer)
-                                 item.rate = v[fDph].isNull()
-                                                 ? (price != 0 ? QStringLiteral("0") : QString())
-                                                 : QString::number(v[fDph].toInt());
-                             item.amount = format_.show(
-                                 RoundDecimals(v[fSpolu].toDouble(), format_.roundDecimals));
-                             lines << item;
-                             return true;
-                         });
-    }
-    setItems(lines);
+    RecordReader records(app());
+    setItems(ReadInvoiceItems(records, invoiceCode, format_));
 }
 
 void TfPold::RecalculateTotals() {

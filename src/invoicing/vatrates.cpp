@@ -1,17 +1,22 @@
 #include "invoicing/vatrates.h"
 
 #include "core/engine/table.h"
-#include "framework/appcontext.h"
+#include "framework/records.h"
 
 #include <optional>
 
 namespace vidoraw {
 
 VatRates VatRatesAt(AppContext& app, const QDate& date) {
-    RecordModule* m = app.registry.module(module::kDane);
-    if (!m || !m->OpenTable() || !date.isValid())
+    RecordReader records(app);
+    return VatRatesAt(records, date);
+}
+
+VatRates VatRatesAt(RecordReader& records, const QDate& date) {
+    Table* levels = date.isValid() ? records.table(module::kDane) : nullptr;
+    if (!levels)
         return kDefaultVatRates;
-    Table& t = m->table();
+    Table& t = *levels;
     const int year = t.fieldIndex(QStringLiteral("ROK"));
     const int month = t.fieldIndex(QStringLiteral("MESIAC"));
     const int rate[3] = {t.fieldIndex(QStringLiteral("SADZBA1")),

@@ -8,6 +8,7 @@
 namespace vidoraw {
 
 struct AppContext;
+class RecordReader;
 
 using VatRates = std::array<int, 3>;
 
@@ -17,6 +18,7 @@ inline constexpr VatRates kDefaultVatRates{0, 6, 23};
 // The rates of the row with the latest year and month not after the date's; for a date before
 // every row those of the earliest row; without rows the defaults.
 VatRates VatRatesAt(AppContext& app, const QDate& date);
+VatRates VatRatesAt(RecordReader& records, const QDate& date);
 
 // The rates of the run: those in force in January of today's year, so a row dated later in the
 // year takes effect from the next January.

@@ -67,6 +67,8 @@ const QList<Step>& Steps() {
           Change(kObp, {{"NAZR,A,60", 100, ""}})}},
         {"1,15", "06.08.2008",
          {Create({kTypks}), Change(kPoukazv, {{"KODKS,F,10", 100, ""}}), Change(kObp, {{"KODKS,F,10", 100, ""}})}},
+        // E-invoices kept whole, and the invoice a credit note corrects.
+        {"1,16", "13.12.2026", {Create({kEfaktura}), Change(kFak, {{"POVFAKTU,A,10", 100, ""}})}},
     };
     return steps;
 }

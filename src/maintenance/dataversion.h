@@ -9,7 +9,7 @@
 
 namespace vidoraw {
 
-// The versions the steps reach, in order: "1,01" .. "1,15".
+// The versions the steps reach, in order: "1,01" .. "1,16".
 QStringList UpgradeVersions();
 
 struct UpgradeOptions {
@@ -20,7 +20,7 @@ struct UpgradeOptions {
 
 enum class UpgradeOutcome { Current, Upgraded, Failed };
 
-// The stored data version as the window shows it ("1,15").
+// The stored data version as the window shows it ("1,16").
 QString StoredDataVersion(AppContext& app);
 // True (after the notice) when the data are newer than this program: it must end at once.
 bool DataTooNew(AppContext& app, QWidget* owner = nullptr);

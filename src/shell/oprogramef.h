@@ -15,7 +15,7 @@ public:
     QLabel* lDatum = nullptr;
 };
 
-// "Verzia: " and the data version with two decimals and a point ("1.15").
+// "Verzia: " and the data version with two decimals and a point ("1.16").
 QString VersionText(AppContext& app);
 // "Zo dňa: " and the date of the data version.
 QString VersionDateText(AppContext& app);

@@ -104,17 +104,7 @@ bool Program::create(const QString& dataDirectory, QString* error) {
 void Program::start() { startTimer_.start(); }
 
 void Program::loadWriterSettings() {
-    ReportSettings s;
-    s.fontName = SystemField(app_, QStringLiteral("MENOFONT"));
-    auto margin = [this](const char* field) {
-        double v = 0;
-        return DecimalFromText(SystemField(app_, QString::fromLatin1(field)), v) ? v : 0.0;
-    };
-    s.left = margin("OKRAJL");
-    s.right = margin("OKRAJP");
-    s.top = margin("OKRAJH");
-    s.bottom = margin("OKRAJD");
-    app_.reports.applySettings(s);
+    app_.reports.applySettings(ReportSettingsOf(app_));
     app_.listFont = SystemField(app_, QStringLiteral("MENOFONTB"));
 }
 

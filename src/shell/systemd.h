@@ -19,9 +19,9 @@ public:
 };
 
 // The data version a new data directory starts at.
-inline constexpr double kNewestDataVersion = 1.15;
+inline constexpr double kNewestDataVersion = 1.16;
 
-// Makes sure SYSTEM.DB holds its record (a new data directory gets data version 1.15, run
+// Makes sure SYSTEM.DB holds its record (a new data directory gets data version 1.16, run
 // state "A", owner number 1). False with a notice when the tables cannot be made.
 bool EnsureSystemRecord(AppContext& app);
 // The run state: "A" normal end, "B" running (or crashed), "C" reindex wanted.

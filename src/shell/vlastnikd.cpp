@@ -27,10 +27,7 @@ TfVlastnikd* OwnerModule(AppContext& app) {
     return m && m->OpenTable() ? m : nullptr;
 }
 
-qint64 OwnerNumber(AppContext& app) {
-    const qint64 n = SystemField(app, QStringLiteral("UZIVATEL")).toLongLong();
-    return n > 0 ? n : 1;
-}
+qint64 OwnerNumber(AppContext& app) { return RecordReader(app).ownerNumber(); }
 
 } // namespace
 
@@ -218,14 +215,6 @@ bool EnsureOwnerRecord(AppContext& app) {
         return false;
     }
     return true;
-}
-
-QString OwnerField(AppContext& app, const QString& field) {
-    TfVlastnikd* m = OwnerModule(app);
-    QString value;
-    if (m) // not found reads as empty, as every look-up does
-        (void)LookupFieldIn(m->table(), QStringLiteral("KOD"), {OwnerNumber(app)}, field, value);
-    return value;
 }
 
 bool WriteOwnerFields(AppContext& app, const QList<std::pair<QString, QVariant>>& values,

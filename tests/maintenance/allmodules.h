@@ -2,6 +2,7 @@
 // Every module of the program registered, as vidoraw's main() does it.
 #include "billing/billing.h"
 #include "codelists/codelists.h"
+#include "einvoice/einvoicecommands.h"
 #include "invoicing/invoicing.h"
 #include "shell/program.h"
 #include "shop/shop.h"
@@ -18,6 +19,7 @@ inline void RegisterAllModules(AppContext& app) {
     RegisterVoucherModules(app);
     RegisterShopModules(app);
     RegisterBillingModules(app);
+    RegisterEInvoiceModules(app);
 }
 
 } // namespace vidoraw::test

@@ -175,6 +175,7 @@ bool WriteInsurers(AppContext& app, QString* error) {
                            {"OBEC", QString::fromUtf8(i.town)}, {"PSC", "81101"},
                            {"DODPOSTA", QStringLiteral("Bratislava 1")},
                            {"STAT", QStringLiteral("Slovenská republika")},
+                           {"DIC", QStringLiteral("20") + QString::fromLatin1(i.ico)},
                            {"MAIL", QString::fromLatin1(i.mail)}}))
             return false;
         if (!contracts.add({{"KODPOI", i.code}, {"PLATNOST", QDate(2030, 12, 31)},
@@ -288,7 +289,9 @@ bool WriteInvoiceCustomers(AppContext& app, QString* error) {
     return currencies.add({{"KODMENY", "EUR"}, {"MENA", QStringLiteral("Euro")}}) &&
            accounts.add({{"UCET", "VUB1"}, {"NAZOV", QStringLiteral("Všeobecná úverová banka")},
                          {"POBOCKA", QStringLiteral("Košice")}, {"CISUCET", "1234567890"},
-                         {"KODBAN", "0200"}, {"PBN", "B"}}) &&
+                         {"KODBAN", "0200"}, {"PBN", "B"},
+                         {"IBAN", QStringLiteral("SK67 0200 0000 0012 3456 7890")},
+                         {"BICSWIFT", "SUBASKBX"}}) &&
            symbols.add({{"KODKS", "0308"}, {"NAZOV", QStringLiteral("Platby za tovar")}});
 }
 
@@ -336,7 +339,10 @@ bool WriteInvoices(AppContext& app, DemoRandom& rnd, QString* error) {
                            {"BEZDPH2", double(RoundDecimals(recap.base[1], 2))},
                            {"BEZDPH3", double(RoundDecimals(recap.base[2], 2))},
                            {"SUMA", double(recap.totalToPay)}, {"MENA", "EUR"},
-                           {"TYP", credit ? "D" : "F"}, {"KDEODB", "0"}}))
+                           {"TYP", credit ? "D" : "F"}, {"KDEODB", "0"},
+                           // A credit note corrects the invoice before it.
+                           {"POVFAKTU", credit ? QStringLiteral("2025/%1").arg(n, 3, 10, QChar(u'0'))
+                                               : QString()}}))
             return false;
         for (const InvoiceItem& item : items)
             if (!lines.add({{"KODH", double(code)}, {"TEXT", item.text},

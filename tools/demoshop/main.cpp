@@ -5,6 +5,7 @@
 #include "billing/billing.h"
 #include "codelists/codelists.h"
 #include "core/interaction.h"
+#include "einvoice/einvoicecommands.h"
 #include "framework/appcontext.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     RegisterVoucherModules(app);
     RegisterShopModules(app);
     RegisterBillingModules(app);
+    RegisterEInvoiceModules(app);
     Program program(app);
     RegisterInvoicingStart(program, app);
     QString error;

@@ -1,0 +1,73 @@
+#include "einvoice/efakturad.h"
+
+#include <QLineEdit>
+
+namespace vidoraw {
+
+TfEfakturad::TfEfakturad(AppContext& app) : TfDbForm(app, kNumber) {
+    addCodeRow(QStringLiteral("Kód :"));
+    eDruh = rows().addRow(QStringLiteral("Druh (V vydaná, P prijatá) :"), 1, 3);
+    eTyp = rows().addRow(QStringLiteral("Doklad (F faktúra, D dobropis) :"), 1, 3);
+    eCislo = rows().addRow(QStringLiteral("Číslo :"), 30, 24);
+    ePartner = rows().addRow(QStringLiteral("Partner :"), 70, 46);
+    eIco = rows().addRow(QStringLiteral("IČO partnera :"), 20, 16);
+    eDatVys = rows().addRow(QStringLiteral("Vystavená :"), 10, 11);
+    eDatSpl = rows().addRow(QStringLiteral("Splatná :"), 10, 11);
+    eSuma = rows().addRow(QStringLiteral("Suma na úhradu :"), 20, 14);
+    eMena = rows().addRow(QStringLiteral("Mena :"), 3, 5);
+    eUhradena = rows().addRow(QStringLiteral("Uhradená (A/N) :"), 1, 3);
+    eSubor = rows().addRow(QStringLiteral("Súbor :"), 100, 46);
+    eSha = rows().addRow(QStringLiteral("SHA-256 :"), 64, 66);
+    finishLayout();
+    const std::pair<QLineEdit*, const char*> bound[] = {
+        {eDruh, "DRUH"},     {eTyp, "TYP"},         {eCislo, "CISLO"},     {ePartner, "PARTNER"},
+        {eIco, "ICO"},       {eDatVys, "DAT_VYS"},  {eDatSpl, "DAT_SPL"},  {eSuma, "SUMA"},
+        {eMena, "MENA"},     {eUhradena, "UHRADENA"}, {eSubor, "SUBOR"}, {eSha, "SHA256"}};
+    for (const auto& [edit, field] : bound) {
+        bind(edit, QString::fromLatin1(field));
+        // What was issued or received is kept as it came; the paid mark alone is the shop's.
+        if (edit != eUhradena)
+            FormRows::makeDisplayOnly(edit);
+    }
+    checkedFields = {eUhradena};
+    DefineList();
+}
+
+TableSchema TfEfakturad::Schema() {
+    TableSchema s;
+    s.fields = {{"KOD", 'N', 0},      {"KODFAK", 'F', 0},   {"DRUH", 'A', 1},
+                {"TYP", 'A', 1},      {"CISLO", 'A', 30},   {"PARTNER", 'A', 70},
+                {"ICO", 'A', 20},     {"DAT_VYS", 'D', 0},  {"DAT_SPL", 'D', 0},
+                {"SUMA", 'F', 0},     {"MENA", 'A', 3},     {"UHRADENA", 'A', 1},
+                {"SUBOR", 'A', 100},  {"SHA256", 'A', 64},  {"DAT_ZAP", 'D', 0},
+                {"CAS_ZAP", 'T', 0},  {"XML", 'M', 0}};
+    s.indexes = {IndexDef::Primary({"KOD"}),
+                 IndexDef::Secondary("Kodfak", {"KODFAK", "DRUH"}),
+                 IndexDef::Secondary("Druh", {"DRUH", "DAT_VYS"}),
+                 IndexDef::Secondary("Cislo", {"CISLO"}, true),
+                 IndexDef::Secondary("Partner", {"PARTNER"}, true),
+                 IndexDef::Secondary("Sha256", {"SHA256"})};
+    return s;
+}
+
+void TfEfakturad::DefineList() {
+    TfDbForm::DefineList();
+    list.defineSimple({"KOD", "PARTNER", "CISLO", "DAT_VYS", "DAT_SPL", "SUMA", "MENA", "UHRADENA"},
+                      {"Kód", "Dodávateľ", "Číslo", "Vystavená", "Splatná", "Suma", "Mena",
+                       "Uhradená"},
+                      QStringLiteral("Prijaté e-faktúry"));
+}
+
+bool TfEfakturad::checkField(QWidget* control) {
+    if (control != eUhradena)
+        return true;
+    const QString mark = trimmedText(eUhradena).toUpper();
+    if (!mark.isEmpty() && mark != QLatin1String("A") && mark != QLatin1String("N")) {
+        complain(QStringLiteral("Uhradená: prípustné hodnoty sú A (áno) a N (nie)."));
+        return false;
+    }
+    eUhradena->setText(mark);
+    return true;
+}
+
+} // namespace vidoraw

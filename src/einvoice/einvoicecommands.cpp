@@ -1,0 +1,112 @@
+#include "einvoice/einvoicecommands.h"
+
+#include "core/engine/table.h"
+#include "core/interaction.h"
+#include "einvoice/efakturad.h"
+#include "einvoice/einvoicestore.h"
+#include "framework/info.h"
+#include "framework/records.h"
+#include "framework/registermodule.h"
+#include "framework/tfbrowse.h"
+#include "invoicing/fakd.h"
+
+#include <QAction>
+#include <QDir>
+
+namespace vidoraw {
+
+namespace {
+
+// The marked invoices of the list (through its filter), or the current one when none is.
+QList<qint64> ChosenInvoices(Table& list) {
+    QList<qint64> marked;
+    const int kod = list.fieldIndex(QStringLiteral("KOD"));
+    const int indik = list.fieldIndex(QStringLiteral("INDIK"));
+    list.scanOrder(QString(), {}, true, [&](qint64, const QVector<QVariant>& row) {
+        if (row.value(indik).toString() == QLatin1String("A"))
+            marked << qint64(row.value(kod).toDouble());
+        return true;
+    });
+    if (!marked.isEmpty() || list.recordCount() == 0)
+        return marked;
+    return {qint64(list.field(QStringLiteral("KOD")).asFloat())};
+}
+
+} // namespace
+
+void RegisterEInvoiceModules(AppContext& app) {
+    RegisterModule<TfEfakturad>(app);
+    app.registry.addAfterCreate(module::kFak, [&app](RecordModule& m) {
+        auto* form = dynamic_cast<TfFakd*>(&m);
+        if (!form)
+            return;
+        form->addOtherCommands([&app, form](TfBrowse* browser, QObject* parent) {
+            auto* a = new QAction(QStringLiteral("&Zapíš e-faktúru"), parent);
+            a->setStatusTip(QStringLiteral("Zapíše e-faktúru aktuálnej alebo všetkých označených "
+                                           "faktúr pre prístupový bod"));
+            QObject::connect(a, &QAction::triggered, form, [&app, form, browser] {
+                if (!form->OpenTable() || form->table().recordCount() == 0)
+                    return;
+                WriteEInvoicesOfList(app, ChosenInvoices(form->table()), browser);
+            });
+            return QList<QAction*>{a};
+        });
+    });
+}
+
+EInvoiceRun WriteEInvoices(AppContext& app, const QList<qint64>& invoiceCodes,
+                           const QString& folder, bool withPdf) {
+    EInvoiceRun run;
+    RecordReader records(app);
+    IssueOptions options;
+    options.document.endpointScheme = EInvoiceEndpointScheme();
+    options.withPdf = withPdf;
+    for (qint64 code : invoiceCodes) {
+        IssuedEInvoice document;
+        QStringList problems;
+        const QString number =
+            records.value(module::kFak, QStringLiteral("KOD"), {double(code)}, QStringLiteral("CISFAKTU"))
+                .trimmed();
+        QString error;
+        if (!IssueEInvoice(app, records, code, options, document, problems)) {
+            for (const QString& p : problems)
+                run.problems << number + QStringLiteral(": ") + p;
+            continue;
+        }
+        if (!WriteEInvoiceFile(folder, document, &error)) {
+            run.problems << number + QStringLiteral(": ") + error;
+            continue;
+        }
+        run.written << QDir(folder).filePath(EInvoiceFileName(document.sellerIco, document.number));
+    }
+    return run;
+}
+
+void WriteEInvoicesOfList(AppContext& app, const QList<qint64>& invoiceCodes, QWidget* owner) {
+    if (invoiceCodes.isEmpty())
+        return;
+    const QString folder = EInvoiceOutbox();
+    ShowInfo(app, QStringLiteral(" Zapisujem e-faktúry (%1) ...").arg(invoiceCodes.size()), owner);
+    const EInvoiceRun run = WriteEInvoices(app, invoiceCodes, folder);
+    HideInfo(app);
+    QStringList names;
+    for (const QString& f : run.written)
+        names << QDir(f).dirName();
+    QString text;
+    if (!run.written.isEmpty())
+        text = QStringLiteral("Do adresára %1 som zapísal e-faktúry (%2): %3")
+                   .arg(QDir::toNativeSeparators(folder))
+                   .arg(run.written.size())
+                   .arg(names.join(QStringLiteral(", ")));
+    if (!run.problems.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("Tieto doklady sa ako e-faktúra zapísať nedajú; doplňte, čo "
+                               "chýba, a zapíšte ich znova:\n") +
+                run.problems.join(u'\n');
+    }
+    ShowNotice(run.problems.isEmpty() ? QStringLiteral("Oznam") : QStringLiteral("Chyba"), text,
+               run.problems.isEmpty() ? NoticeKind::Information : NoticeKind::Error, owner);
+}
+
+} // namespace vidoraw

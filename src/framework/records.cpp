@@ -1,0 +1,101 @@
+#include "framework/records.h"
+
+#include "core/engine/table.h"
+#include "core/engine/tableops.h"
+
+namespace vidoraw {
+
+bool OpenRecords(AppContext& app, int moduleNumber, Table& cursor, QString* error) {
+    const ModuleInfo* info = ModuleInfoFor(moduleNumber);
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!info || !info->tableFile || !app.db)
+        return fail(QStringLiteral("Modul %1 nemá tabuľku.").arg(moduleNumber));
+    const QString file = QString::fromUtf8(info->tableFile);
+    cursor.close();
+    cursor.setDatabase(app.db);
+    cursor.setTableName(file);
+    if (!cursor.exists()) {
+        const std::optional<TableSchema> schema = app.registry.schema(moduleNumber);
+        QString why;
+        if (!schema)
+            return fail(QStringLiteral("Tabuľka %1 neexistuje.").arg(file));
+        if (!CreateTableWithRows(*app.db, file, schema->fields, schema->indexes,
+                                 schema->initialRows, &why))
+            return fail(why);
+    }
+    if (!cursor.open())
+        return fail(cursor.lastError());
+    return true;
+}
+
+RecordReader::RecordReader(AppContext& app) : app_(app) {}
+
+RecordReader::~RecordReader() = default;
+
+Table* RecordReader::table(int moduleNumber) {
+    auto it = tables_.find(moduleNumber);
+    if (it != tables_.end())
+        return it->second.get();
+    auto t = std::make_unique<Table>();
+    if (!OpenRecords(app_, moduleNumber, *t, &error_))
+        return nullptr;
+    return tables_.emplace(moduleNumber, std::move(t)).first->second.get();
+}
+
+bool RecordReader::fields(int moduleNumber, const QString& orderFields, const QVariantList& keys,
+                          const QStringList& names, QStringList& values) {
+    values.clear();
+    Table* t = table(moduleNumber);
+    if (!t || !LookupFieldsIn(*t, orderFields, keys, names, values)) {
+        values.clear();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            values << QString();
+        return false;
+    }
+    return true;
+}
+
+QString RecordReader::value(int moduleNumber, const QString& orderFields, const QVariantList& keys,
+                            const QString& name) {
+    QStringList v;
+    fields(moduleNumber, orderFields, keys, {name}, v);
+    return v.value(0);
+}
+
+QHash<QString, QString> RecordReader::record(int moduleNumber, const QString& orderFields,
+                                             const QVariant& key, const QStringList& names) {
+    QHash<QString, QString> out;
+    QStringList v;
+    if (!fields(moduleNumber, orderFields, {key}, names, v))
+        return out;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out.insert(names[i], v.value(i));
+    return out;
+}
+
+QString RecordReader::system(const QString& field) {
+    Table* t = table(module::kSystem);
+    if (!t || !t->hasField(field))
+        return QString();
+    t->first();
+    return t->eof() ? QString() : t->field(field).asString();
+}
+
+qint64 RecordReader::ownerNumber() {
+    const qint64 n = system(QStringLiteral("UZIVATEL")).toLongLong();
+    return n > 0 ? n : 1;
+}
+
+QString RecordReader::owner(const QString& field) {
+    return value(module::kVlastn, QStringLiteral("KOD"), {ownerNumber()}, field);
+}
+
+QString OwnerField(AppContext& app, const QString& field) {
+    return RecordReader(app).owner(field);
+}
+
+} // namespace vidoraw
