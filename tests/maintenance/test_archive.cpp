@@ -199,14 +199,14 @@ void TestArchive::refusedArchive() {
     ShopFixture shop(60);
     const DataText original = shop.data();
     if (damage == "version")
-        QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.16}}));
+        QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.17}}));
     QVERIFY(shop.archive(QStringLiteral("100000k")));
     const qint64 total = QFileInfo(QDir(shop.archiveDir.path()).filePath("VIDORAW.ARJ")).size();
     shop.ui.queueAnswer(1);
     QVERIFY(shop.archive(ThirdOf(total)));
     shop.ui.takeNotices();
     if (damage == "version")
-        QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.15}}));
+        QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.16}}));
     shop.changeData();
     const DataText changed = shop.data();
 

@@ -85,9 +85,9 @@ void TestMaintenanceCommands::startWithDataVersion_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("runs");      // the program goes on
     QTest::addColumn<QString>("version"); // afterwards
-    QTest::newRow("current") << "1,15" << true << "1,15";
-    QTest::newRow("one step older") << "1,14" << true << "1,15";
-    QTest::newRow("newer than the program") << "1,16" << false << "1,16";
+    QTest::newRow("current") << "1,16" << true << "1,16";
+    QTest::newRow("one step older") << "1,15" << true << "1,16";
+    QTest::newRow("newer than the program") << "1,17" << false << "1,17";
 }
 
 void TestMaintenanceCommands::startWithDataVersion() {
@@ -98,7 +98,7 @@ void TestMaintenanceCommands::startWithDataVersion() {
     RegisterMaintenanceCommands(*shop.program, *shop.app);
     QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", stored}}));
     QStringList protocol;
-    if (stored == "1,14")
+    if (stored == "1,15")
         shop.ui.queueDialog([&](QDialog& d) {
             auto* w = qobject_cast<TfNovaVerzia*>(&d);
             QVERIFY(w);
@@ -110,10 +110,11 @@ void TestMaintenanceCommands::startWithDataVersion() {
         QCOMPARE(shop.ui.takeNoticeTexts(),
                  QStringList{"Nesprávne číslo verzie programu! Kvôli bezpečnosti musí byť program ukončený!"});
     QCOMPARE(StoredDataVersion(*shop.app), version);
-    if (stored == "1,14") {
-        // The vouchers already had the newest layout: the step says so and sets the version.
-        QVERIFY(protocol.contains("   Tabuľka : POUKAZ.DB už bola prevedená skôr."));
-        QCOMPARE(protocol.last(), QStringLiteral("Prevod na verziu 1,15 ukončený."));
+    if (stored == "1,15") {
+        // The invoices already had the newest layout: the step says so and sets the version.
+        QVERIFY2(protocol.contains("   Tabuľka : FAK.DB už bola prevedená skôr."),
+                 qPrintable(protocol.join('\n')));
+        QCOMPARE(protocol.last(), QStringLiteral("Prevod na verziu 1,16 ukončený."));
         QCOMPARE(SystemField(*shop.app, "STAV"), QStringLiteral("B"));
     }
 }

@@ -37,6 +37,7 @@ const QList<Addition>& History() {
         {"1,13", {}, {{kPoukazv, "KODS"}, {kPoukazv, "KODR"}}},
         {"1,14", {kVekra, kKoment}, {{kPoukazv, "NAZR"}, {kObp, "NAZR"}}},
         {"1,15", {kTypks}, {{kPoukazv, "KODKS"}, {kObp, "KODKS"}}},
+        {"1,16", {kEfaktura}, {{kFak, "POVFAKTU"}}},
     };
     return h;
 }
@@ -182,7 +183,7 @@ private slots:
 
 void TestDataVersion::upgradeFrom_data() {
     QTest::addColumn<QString>("version");
-    for (const QString& v : QStringList{"1,00"} + UpgradeVersions().mid(0, 14))
+    for (const QString& v : QStringList{"1,00"} + UpgradeVersions().mid(0, 15))
         QTest::newRow(qPrintable(v)) << v;
 }
 
@@ -194,8 +195,8 @@ void TestDataVersion::upgradeFrom() {
     QCOMPARE(StepsRun(protocol), VersionsAbove(version));
     for (const QString& v : VersionsAbove(version))
         QCOMPARE(protocol.count(QStringLiteral("Prevod na verziu %1 ukončený.").arg(v)), 1);
-    QCOMPARE(StoredDataVersion(*data.app), QStringLiteral("1,15"));
-    QCOMPARE(data.value(module::kSystem, "DATUM"), QStringLiteral("6.8.2008"));
+    QCOMPARE(StoredDataVersion(*data.app), QStringLiteral("1,16"));
+    QCOMPARE(data.value(module::kSystem, "DATUM"), QStringLiteral("13.12.2026"));
 
     // Every table as a new data directory has it.
     for (const auto& [n, file] : ModuleTableFiles(*data.app)) {
@@ -225,15 +226,15 @@ void TestDataVersion::upgradeFrom() {
 void TestDataVersion::noUpgrade_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("tooNew");
-    QTest::newRow("newest") << "1,15" << false;
+    QTest::newRow("newest") << "1,16" << false;
     QTest::newRow("unknown older") << "0,95" << false;
-    QTest::newRow("newer than the program") << "1,16" << true;
+    QTest::newRow("newer than the program") << "1,17" << true;
 }
 
 void TestDataVersion::noUpgrade() {
     QFETCH(QString, version);
     QFETCH(bool, tooNew);
-    OldData data("1,15");
+    OldData data("1,16");
     QVERIFY(WriteSystemFields(*data.app, {{"VERZIA", version}}));
     QCOMPARE(DataTooNew(*data.app), tooNew);
     if (tooNew)
@@ -262,8 +263,8 @@ void TestDataVersion::failedStepRepeatedAtNextStart() {
     data.close(); // the next start
     data.open();
     QCOMPARE(data.upgrade(&protocol), UpgradeOutcome::Upgraded);
-    QCOMPARE(StepsRun(protocol), (QStringList{"1,13", "1,14", "1,15"}));
-    QCOMPARE(StoredDataVersion(*data.app), QStringLiteral("1,15"));
+    QCOMPARE(StepsRun(protocol), (QStringList{"1,13", "1,14", "1,15", "1,16"}));
+    QCOMPARE(StoredDataVersion(*data.app), QStringLiteral("1,16"));
     QCOMPARE(Layout(data.db->fieldDefs("POUKAZ.DB")),
              Layout(data.app->registry.schema(module::kPoukazv)->fields));
 }
