@@ -178,6 +178,66 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
+bool WriteFilesAtomically(const QList<std::pair<QString, QByteArray>>& files, QString* error) {
+    struct Pending {
+        QString path;
+        QString temporary;
+    };
+    QList<Pending> pending;
+    const auto discard = [&] {
+        for (const Pending& p : pending)
+            ::unlink(QFile::encodeName(p.temporary).constData());
+    };
+    for (const auto& [path, bytes] : files) {
+        QString temporary;
+        Fd fd(CreateTemporary(path, temporary));
+        if (fd.get() < 0) {
+            const int err = errno;
+            discard();
+            return Fail(error, Failed(path, err));
+        }
+        pending.append({path, temporary});
+        qint64 written = 0;
+        int err = WriteAll(fd.get(), path, bytes.constData(), bytes.size(), written);
+        if (!err)
+            err = Injected(FileOperation::Sync, path, written);
+        if (!err)
+            err = fd.close();
+        if (err) {
+            discard();
+            return Fail(error, Failed(path, err));
+        }
+    }
+    // One flush of the file system puts every file's data on the disk before any name changes.
+    QStringList folders;
+    for (const Pending& p : pending) {
+        const QString folder = QFileInfo(p.path).absolutePath();
+        if (folders.contains(folder))
+            continue;
+        folders << folder;
+        Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0 || ::syncfs(dir.get()) != 0) {
+            const int err = errno;
+            discard();
+            return Fail(error, Failed(p.path, err));
+        }
+    }
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        int err = Injected(FileOperation::Rename, pending[i].path, 0);
+        if (!err && ::rename(QFile::encodeName(pending[i].temporary).constData(),
+                             QFile::encodeName(pending[i].path).constData()) != 0)
+            err = errno;
+        if (err) {
+            pending = pending.mid(i);
+            discard();
+            return Fail(error, Failed(pending.first().path, err));
+        }
+    }
+    for (const QString& folder : folders)
+        SyncFolder(folder);
+    return true;
+}
+
 bool CopyFileChecked(const QString& from, const QString& to, QString* error) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))

@@ -3,7 +3,10 @@
 // are checked, so that a full disk or a failing device is reported instead of leaving a short
 // or empty file under its final name. Messages name the file and the reason in Slovak.
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 #include <functional>
 
@@ -18,6 +21,12 @@ QString FileErrorText(int errorNumber);
 // *error says "Súbor … sa nepodarilo zapísať: …".
 [[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& bytes,
                                        QString* error);
+
+// Writes several files the same way: every one is written under a temporary name and flushed
+// to the disk (one sync of the file system for all of them) before the first is renamed, so a
+// full disk replaces none of them. On failure no temporary file stays.
+[[nodiscard]] bool WriteFilesAtomically(const QList<std::pair<QString, QByteArray>>& files,
+                                        QString* error);
 
 // Copies from to `to` (written directly: the caller chooses a temporary name when it needs
 // one) in blocks, every write checked, then synced. On failure `to` is removed.

@@ -2,6 +2,7 @@
 
 #include "core/engine/table.h"
 #include "core/interaction.h"
+#include "core/safefile.h"
 #include "einvoice/efakturad.h"
 #include "einvoice/einvoicestore.h"
 #include "framework/info.h"
@@ -61,24 +62,29 @@ EInvoiceRun WriteEInvoices(AppContext& app, const QList<qint64>& invoiceCodes,
     IssueOptions options;
     options.document.endpointScheme = EInvoiceEndpointScheme();
     options.withPdf = withPdf;
-    for (qint64 code : invoiceCodes) {
-        IssuedEInvoice document;
-        QStringList problems;
-        const QString number =
-            records.value(module::kFak, QStringLiteral("KOD"), {double(code)}, QStringLiteral("CISFAKTU"))
-                .trimmed();
-        QString error;
-        if (!IssueEInvoice(app, records, code, options, document, problems)) {
-            for (const QString& p : problems)
+    QList<std::pair<QString, QByteArray>> files;
+    for (const IssueAnswer& a : IssueEInvoices(app, records, invoiceCodes, options)) {
+        if (!a.problems.isEmpty()) {
+            const QString number = records.value(module::kFak, QStringLiteral("KOD"),
+                                                 {double(a.invoiceCode)}, QStringLiteral("CISFAKTU"))
+                                       .trimmed();
+            for (const QString& p : a.problems)
                 run.problems << number + QStringLiteral(": ") + p;
             continue;
         }
-        if (!WriteEInvoiceFile(folder, document, &error)) {
-            run.problems << number + QStringLiteral(": ") + error;
-            continue;
-        }
-        run.written << QDir(folder).filePath(EInvoiceFileName(document.sellerIco, document.number));
+        files.append({QDir(folder).filePath(EInvoiceFileName(a.document.sellerIco, a.document.number)),
+                      a.document.xml});
     }
+    QString error;
+    if (!files.isEmpty() && !QDir().mkpath(folder))
+        error = QStringLiteral("Adresár %1 sa nedá vytvoriť.").arg(QDir::toNativeSeparators(folder));
+    if (!files.isEmpty() && (!error.isEmpty() || !WriteFilesAtomically(files, &error))) {
+        // Stored all the same: the next hand-over writes them.
+        run.problems << error;
+        return run;
+    }
+    for (const auto& f : files)
+        run.written << f.first;
     return run;
 }
 

@@ -66,21 +66,12 @@ QString EInvoiceFileName(const QString& sellerIco, const QString& number) {
     return name + QStringLiteral(".xml");
 }
 
-bool IssueEInvoice(AppContext& app, RecordReader& records, qint64 invoiceCode,
-                   const IssueOptions& options, IssuedEInvoice& out, QStringList& problems) {
-    problems.clear();
-    out = IssuedEInvoice();
-    Table* t = records.table(module::kEfaktura);
-    if (!t) {
-        problems << QStringLiteral("Tabuľka e-faktúr sa nedá otvoriť: %1").arg(records.lastError());
-        return false;
-    }
-    out.sellerIco = records.owner(QStringLiteral("ICO")).trimmed();
-    // Issued once: later hand-overs carry the very bytes the buyer may already hold.
-    if (FindIssued(*t, invoiceCode, out))
-        return true;
-    EInvoice e;
-    if (!BuildEInvoice(records, invoiceCode, options.document, e, problems))
+namespace {
+
+// The document of an invoice not issued yet: built, checked, printed, written; not stored.
+bool MakeEInvoice(AppContext& app, RecordReader& records, qint64 invoiceCode,
+                  const IssueOptions& options, IssueAnswer& a, EInvoice& e) {
+    if (!BuildEInvoice(records, invoiceCode, options.document, e, a.problems))
         return false;
     if (options.withPdf) {
         InvoicePrintData print;
@@ -90,63 +81,119 @@ bool IssueEInvoice(AppContext& app, RecordReader& records, qint64 invoiceCode,
                                                                        QStringLiteral(".pdf"));
         }
         if (e.pdf.isEmpty()) {
-            problems << QStringLiteral("Tlačová podoba dokladu %1 sa nedá vytvoriť.").arg(e.number);
+            a.problems << QStringLiteral("Tlačová podoba dokladu %1 sa nedá vytvoriť.").arg(e.number);
             return false;
         }
     }
-    const QByteArray xml = UblDocument(e);
-    WriteLock lock(*app.db);
-    if (!lock.ok()) {
-        problems << lock.error();
-        return false;
-    }
-    // Another workstation may have issued it meanwhile: its document holds.
-    if (FindIssued(*t, invoiceCode, out))
-        return true;
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 code = LastValue(*t, QStringLiteral("KOD"), QStringLiteral("KOD")) + 1;
-    bool ok = t->append();
-    const auto set = [&](const char* field, const QVariant& value) {
-        ok = ok && t->field(QString::fromLatin1(field)).setValue(value);
-    };
-    set("KOD", code);
-    set("KODFAK", double(invoiceCode));
-    set("DRUH", QString::fromLatin1(kEInvoiceIssued));
-    set("TYP", e.creditNote ? QStringLiteral("D") : QStringLiteral("F"));
-    set("CISLO", e.number);
-    set("PARTNER", e.buyer.name);
-    set("ICO", e.buyer.ico);
-    set("DAT_VYS", e.issueDate);
-    set("DAT_SPL", e.dueDate);
-    set("SUMA", double(e.payable) / 100.0);
-    set("MENA", e.currency);
-    set("SUBOR", EInvoiceFileName(out.sellerIco, e.number));
-    set("SHA256", Sha256Hex(xml));
-    set("DAT_ZAP", now.date());
-    set("CAS_ZAP", now.time());
-    set("XML", QString::fromUtf8(xml));
-    ok = ok && t->post() && lock.commit();
-    if (!ok) {
-        problems << QStringLiteral("E-faktúra %1 sa nedá uložiť: %2").arg(e.number, t->lastError());
-        t->cancel();
-        return false;
-    }
-    out.code = code;
-    out.number = e.number;
-    out.xml = xml;
-    out.sha256 = Sha256Hex(xml);
-    out.fresh = true;
+    a.document.number = e.number;
+    a.document.xml = UblDocument(e);
+    a.document.sha256 = Sha256Hex(a.document.xml);
+    a.document.fresh = true;
     return true;
 }
 
-bool WriteEInvoiceFile(const QString& folder, const IssuedEInvoice& document, QString* error) {
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QStringLiteral("Adresár %1 sa nedá vytvoriť.").arg(QDir::toNativeSeparators(folder));
+// Stores the new documents in one transaction; one that another workstation issued meanwhile
+// is taken as stored. False with *error: nothing of them is stored then.
+bool StoreNew(AppContext& app, Table& t, QList<IssueAnswer*>& fresh, const QList<EInvoice>& made,
+              QString* error) {
+    WriteLock lock(*app.db);
+    if (!lock.ok()) {
+        *error = lock.error();
         return false;
     }
-    return WriteFileAtomically(QDir(folder).filePath(EInvoiceFileName(document.sellerIco, document.number)),
-                               document.xml, error);
+    const QDateTime now = QDateTime::currentDateTime();
+    qint64 code = LastValue(t, QStringLiteral("KOD"), QStringLiteral("KOD"));
+    for (int i = 0; i < fresh.size(); ++i) {
+        IssueAnswer& a = *fresh[i];
+        const EInvoice& e = made[i];
+        if (FindIssued(t, a.invoiceCode, a.document))
+            continue;
+        bool ok = t.append();
+        const auto set = [&](const char* field, const QVariant& value) {
+            ok = ok && t.field(QString::fromLatin1(field)).setValue(value);
+        };
+        set("KOD", ++code);
+        set("KODFAK", double(a.invoiceCode));
+        set("DRUH", QString::fromLatin1(kEInvoiceIssued));
+        set("TYP", e.creditNote ? QStringLiteral("D") : QStringLiteral("F"));
+        set("CISLO", e.number);
+        set("PARTNER", e.buyer.name);
+        set("ICO", e.buyer.ico);
+        set("DAT_VYS", e.issueDate);
+        set("DAT_SPL", e.dueDate);
+        set("SUMA", double(e.payable) / 100.0);
+        set("MENA", e.currency);
+        set("SUBOR", EInvoiceFileName(a.document.sellerIco, e.number));
+        set("SHA256", a.document.sha256);
+        set("DAT_ZAP", now.date());
+        set("CAS_ZAP", now.time());
+        set("XML", QString::fromUtf8(a.document.xml));
+        if (!ok || !t.post()) {
+            *error = t.lastError();
+            t.cancel();
+            return false;
+        }
+        a.document.code = code;
+    }
+    if (!lock.commit()) {
+        *error = lock.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<IssueAnswer> IssueEInvoices(AppContext& app, RecordReader& records,
+                                  const QList<qint64>& invoiceCodes, const IssueOptions& options) {
+    QList<IssueAnswer> answers;
+    answers.reserve(invoiceCodes.size());
+    for (qint64 code : invoiceCodes)
+        answers.append(IssueAnswer{code, {}, {}});
+    Table* t = records.table(module::kEfaktura);
+    if (!t) {
+        for (IssueAnswer& a : answers)
+            a.problems << QStringLiteral("Tabuľka e-faktúr sa nedá otvoriť: %1").arg(records.lastError());
+        return answers;
+    }
+    const QString sellerIco = records.owner(QStringLiteral("ICO")).trimmed();
+    // Stored in groups: one transaction each, short enough not to hold up other workstations.
+    constexpr int kGroup = 100;
+    QList<IssueAnswer*> fresh;
+    QList<EInvoice> made;
+    const auto store = [&] {
+        QString why;
+        if (!fresh.isEmpty() && !StoreNew(app, *t, fresh, made, &why))
+            for (IssueAnswer* a : fresh) {
+                a->problems << QStringLiteral("E-faktúra %1 sa nedá uložiť: %2").arg(a->document.number, why);
+                a->document = IssuedEInvoice();
+            }
+        fresh.clear();
+        made.clear();
+    };
+    for (IssueAnswer& a : answers) {
+        a.document.sellerIco = sellerIco;
+        // Issued once: later hand-overs carry the very bytes the buyer may already hold.
+        if (FindIssued(*t, a.invoiceCode, a.document))
+            continue;
+        EInvoice e;
+        if (!MakeEInvoice(app, records, a.invoiceCode, options, a, e))
+            continue;
+        fresh << &a;
+        made << e;
+        if (fresh.size() == kGroup)
+            store();
+    }
+    store();
+    return answers;
+}
+
+bool IssueEInvoice(AppContext& app, RecordReader& records, qint64 invoiceCode,
+                   const IssueOptions& options, IssuedEInvoice& out, QStringList& problems) {
+    const IssueAnswer a = IssueEInvoices(app, records, {invoiceCode}, options).value(0);
+    out = a.document;
+    problems = a.problems;
+    return problems.isEmpty();
 }
 
 } // namespace vidoraw

@@ -31,12 +31,19 @@ struct IssueOptions {
 bool IssueEInvoice(AppContext& app, RecordReader& records, qint64 invoiceCode,
                    const IssueOptions& options, IssuedEInvoice& out, QStringList& problems);
 
+// The same for many invoices at once, stored together in few transactions. Each answer holds
+// the document or the problems of its invoice.
+struct IssueAnswer {
+    qint64 invoiceCode = 0;
+    IssuedEInvoice document;
+    QStringList problems;
+};
+QList<IssueAnswer> IssueEInvoices(AppContext& app, RecordReader& records,
+                                  const QList<qint64>& invoiceCodes, const IssueOptions& options);
+
 // The file name the access point gets: "<seller IČO>_<invoice number>.xml", characters a file
 // name cannot carry replaced by "_".
 QString EInvoiceFileName(const QString& sellerIco, const QString& number);
-
-// Writes the document into folder (made when missing); false with *error.
-bool WriteEInvoiceFile(const QString& folder, const IssuedEInvoice& document, QString* error);
 
 // The SHA-256 of bytes in lower-case hex.
 QString Sha256Hex(const QByteArray& bytes);

@@ -48,15 +48,25 @@ Table* RecordReader::table(int moduleNumber) {
 
 bool RecordReader::fields(int moduleNumber, const QString& orderFields, const QVariantList& keys,
                           const QStringList& names, QStringList& values) {
+    QString id = QString::number(moduleNumber) + u'\x1f' + orderFields + u'\x1f' +
+                 names.join(u'\x1e');
+    for (const QVariant& k : keys)
+        id += u'\x1f' + QString::fromLatin1(k.typeName()) + u':' + k.toString();
+    auto it = found_.constFind(id);
+    if (it != found_.constEnd()) {
+        values = it->second;
+        return it->first;
+    }
     values.clear();
     Table* t = table(moduleNumber);
-    if (!t || !LookupFieldsIn(*t, orderFields, keys, names, values)) {
+    const bool found = t && LookupFieldsIn(*t, orderFields, keys, names, values);
+    if (!found) {
         values.clear();
         for (qsizetype i = 0; i < names.size(); ++i)
             values << QString();
-        return false;
     }
-    return true;
+    found_.insert(id, {found, values});
+    return found;
 }
 
 QString RecordReader::value(int moduleNumber, const QString& orderFields, const QVariantList& keys,
@@ -77,21 +87,39 @@ QHash<QString, QString> RecordReader::record(int moduleNumber, const QString& or
     return out;
 }
 
+QString RecordReader::cached(int moduleNumber, QHash<QString, QString>& record,
+                             const QVariantList& key, const QString& field) {
+    if (record.isEmpty()) {
+        record.insert(QString(), QString()); // read once, found or not
+        Table* t = table(moduleNumber);
+        if (t) {
+            QStringList names, values;
+            for (int i = 0; i < t->tableFieldCount(); ++i)
+                names << t->fieldDefs()[i].name;
+            const bool found = key.isEmpty() ? (t->first(), !t->eof())
+                                             : LookupFieldsIn(*t, QStringLiteral("KOD"), key, names, values);
+            for (int i = 0; found && i < names.size(); ++i)
+                record.insert(names[i].toUpper(),
+                              key.isEmpty() ? t->field(i).asString() : values.value(i));
+        }
+    }
+    return record.value(field.toUpper());
+}
+
 QString RecordReader::system(const QString& field) {
-    Table* t = table(module::kSystem);
-    if (!t || !t->hasField(field))
-        return QString();
-    t->first();
-    return t->eof() ? QString() : t->field(field).asString();
+    return cached(module::kSystem, system_, {}, field);
 }
 
 qint64 RecordReader::ownerNumber() {
-    const qint64 n = system(QStringLiteral("UZIVATEL")).toLongLong();
-    return n > 0 ? n : 1;
+    if (ownerNumber_ == 0) {
+        const qint64 n = system(QStringLiteral("UZIVATEL")).toLongLong();
+        ownerNumber_ = n > 0 ? n : 1;
+    }
+    return ownerNumber_;
 }
 
 QString RecordReader::owner(const QString& field) {
-    return value(module::kVlastn, QStringLiteral("KOD"), {ownerNumber()}, field);
+    return cached(module::kVlastn, owner_, {ownerNumber()}, field);
 }
 
 QString OwnerField(AppContext& app, const QString& field) {

@@ -22,7 +22,9 @@ class Table;
                                QString* error = nullptr);
 
 // Look-ups over cursors kept for the reader's life: a run of reads (one e-invoice, one batch
-// file) opens each table once. Not found, a missing table or field read as empty.
+// file) opens each table once and asks each key once. A reader sees the data as they were when
+// it first asked, so it lives for one run only. Not found, a missing table or field read as
+// empty.
 class RecordReader {
 public:
     explicit RecordReader(AppContext& app);
@@ -48,8 +50,15 @@ public:
     QString lastError() const { return error_; }
 
 private:
+    // The whole record of a single-record table, read on first use.
+    QString cached(int moduleNumber, QHash<QString, QString>& record, const QVariantList& key,
+                   const QString& field);
     AppContext& app_;
     std::map<int, std::unique_ptr<Table>> tables_;
+    QHash<QString, std::pair<bool, QStringList>> found_; // look-ups by module, order, key, fields
+    QHash<QString, QString> system_;
+    QHash<QString, QString> owner_;
+    qint64 ownerNumber_ = 0;
     QString error_;
 };
 

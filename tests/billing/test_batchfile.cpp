@@ -205,7 +205,11 @@ void TestBatchFile::bytesOnDisk() {
     f.addVoucher(1, 1, 1, {{"PRIEZVISK", "Žilková"}, {"KODDIAG", "H52"}, {"KODODLEK", "Ďurík"}});
     QTemporaryDir out;
     QString error;
+    // The file is written from plain records: no form of any module is made for it.
+    f.app.registry.ReleaseAll();
+    const int widgets = QApplication::allWidgets().size();
     QVERIFY2(WriteBatchFile(f.app, 1, 1, out.path(), BatchFileName(9), &error), qPrintable(error));
+    QCOMPARE(QApplication::allWidgets().size(), widgets);
     QFile file(out.filePath("DAVKA.09"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

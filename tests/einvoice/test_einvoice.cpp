@@ -185,6 +185,7 @@ private slots:
     void issuedOnceAndKept();
     void editingAnIssuedInvoiceAsksFirst();
     void noWindowIsMade();
+    void commandLine();
 };
 
 void TestEInvoice::identifiers_data() {
@@ -418,6 +419,51 @@ void TestEInvoice::noWindowIsMade() {
     QCOMPARE(QApplication::allWidgets().size(), before);
     QVERIFY(!f.app.registry.isRegistered(module::kFak));
     QVERIFY(!f.app.registry.isRegistered(module::kPol));
+}
+
+void TestEInvoice::commandLine() {
+    EInvoiceFixture f;
+    InvoiceSpec spec;
+    spec.lines = ThreeRates2025();
+    QVERIFY(f.addInvoice(spec) > 0);
+    InvoiceSpec credit = spec;
+    credit.number = "2025/D01";
+    credit.type = "D"; // without the invoice it corrects
+    QVERIFY(f.addInvoice(credit) > 0);
+    QTemporaryDir out;
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VIDORAW_CONFIG", f.configDir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(EINVOICE_TOOL), args);
+        p.waitForFinished(120000);
+        return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                               QString::fromUtf8(p.readAllStandardError()));
+    };
+    const QString invoiceFile = QDir(out.path()).filePath("36581234_2025_001.xml");
+    {
+        const auto [code, output, errors] = run({"--all", "--out", out.path(), f.dataDir.path()});
+        QCOMPARE(code, 1);
+        QCOMPARE(output.trimmed(), invoiceFile);
+        QVERIFY2(errors.contains("2025/D01: Dobropis neuvádza faktúru"), qPrintable(errors));
+    }
+    QFile written(invoiceFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray first = written.readAll();
+    written.close();
+    QVERIFY(QFile::remove(invoiceFile));
+    {
+        // The stored document again, byte for byte.
+        const auto [code, output, errors] = run({"--invoice", "2025/001", "--out", out.path(), f.dataDir.path()});
+        QCOMPARE(code, 0);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), first);
+    }
+    QCOMPARE(std::get<0>(run({"--out", out.path(), f.dataDir.path()})), 2);
+    const auto [code, output, errors] = run({"--invoice", "2099/999", "--out", out.path(), f.dataDir.path()});
+    QCOMPARE(code, 1);
+    QVERIFY2(errors.contains("Faktúra 2099/999 nie je v zozname faktúr."), qPrintable(errors));
 }
 
 VIDORAW_TEST(TestEInvoice)
