@@ -81,6 +81,9 @@ bool XlsReply::feed(QByteArrayView bytes) {
         return true;
     if (ended_)
         return broken(QStringLiteral("údaje za koncom"));
+    total_ += bytes.size();
+    if (total_ > kMaxXlsAnswerBytes)
+        return broken(QStringLiteral("odpoveď má viac ako %1 MB").arg(kMaxXlsAnswerBytes >> 20));
     pending_.append(bytes);
     qsizetype at = 0;
     if (!marked_) {

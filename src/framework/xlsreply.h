@@ -11,6 +11,9 @@
 
 namespace vidoraw {
 
+// More than any import takes in: an answer longer than this is refused, whatever it holds.
+inline constexpr qint64 kMaxXlsAnswerBytes = 256ll * 1024 * 1024;
+
 class XlsReply {
 public:
     // request: the cells asked for; nullptr when the sheet names were.
@@ -38,6 +41,7 @@ private:
 
     const SheetRequest* request_;
     QByteArray pending_;
+    qint64 total_ = 0;
     bool marked_ = false;
     bool ended_ = false;
     QString why_;

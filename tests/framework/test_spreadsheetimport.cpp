@@ -146,6 +146,7 @@ private slots:
     void sheetClaimingHugeSize();
     void xlsHelperAnswerChecked_data();
     void xlsHelperAnswerChecked();
+    void xlsHelperAnswerLimited();
     void unreadableXlsRefused_data();
     void unreadableXlsRefused();
     void windowFromTheList();
@@ -692,6 +693,22 @@ void TestSpreadsheetImport::xlsHelperAnswerChecked() {
     }
 }
 
+// A helper that goes on sending cells, each of them sound and asked for, is cut off at the limit
+// of an answer: vidoraw's memory is not its to fill.
+void TestSpreadsheetImport::xlsHelperAnswerLimited() {
+    const SheetRequest request{"Údaje", 2, 2, {1}};
+    XlsReply reply(&request);
+    QVERIFY(reply.feed(kMark));
+    const QByteArray cell = CellRecord(2, 1, 't', QByteArray(3 * 65535, 'a'));
+    qint64 fed = kMark.size();
+    while (reply.feed(cell)) {
+        fed += cell.size();
+        QVERIFY(fed <= kMaxXlsAnswerBytes);
+    }
+    QVERIFY2(reply.why().contains("odpoveď má viac ako 256 MB"), qPrintable(reply.why()));
+    QVERIFY(fed + cell.size() > kMaxXlsAnswerBytes);
+}
+
 void TestSpreadsheetImport::unreadableXlsRefused_data() {
     QTest::addColumn<QString>("file"); // in the crashing-xls folder, of spreadsheets.py or big.xls
     QTest::addColumn<QStringList>("helper"); // a stand-in command for the helper; empty: the helper
@@ -702,8 +719,8 @@ void TestSpreadsheetImport::unreadableXlsRefused_data() {
     const XlsReaderSetup usual;
     const int wall = usual.wallSeconds, cpu = usual.cpuSeconds, memory = usual.memoryMB;
     const QString crash = "sa nedá prečítať: čítanie spadlo (signál 11). Zošit je asi poškodený";
-    // Workbooks of xlwt with a few bytes changed, each of which kills a plain process that
-    // opens it with freexl 1.0.6.
+    // Workbooks of xlwt with the length of one record made longer (a footer, a top margin, the
+    // page breaks), each of which kills a plain process that opens it with freexl 1.0.6.
     for (const QString& name : QDir(CRASHING_XLS_DIR).entryList({"*.xls"}, QDir::Files))
         QTest::newRow(qPrintable("crashes freexl: " + name))
             << QString(CRASHING_XLS_DIR "/" + name) << QStringList() << wall << cpu << memory
