@@ -11,4 +11,7 @@ cmake --build "$top/build-fuzz" --target "$target"
 corpus="$top/build-fuzz/corpus_${target#fuzz_}"
 mkdir -p "$corpus"
 cp -n "$top/tests/fuzz/corpus_${target#fuzz_}"/* "$corpus/" 2>/dev/null || true
-"$top/build-fuzz/bin/$target" -max_total_time="$seconds" -max_len=512 "$corpus"
+# Workbooks need room: the .xls of the corpus are a few kB.
+max_len=512
+[ "$target" = fuzz_spreadsheet ] && max_len=8192
+"$top/build-fuzz/bin/$target" -max_total_time="$seconds" -max_len="$max_len" "$corpus"

@@ -67,7 +67,7 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error) {
         // A workbook saved with a password is such a compound document too.
         if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm"))
             return fail(QStringLiteral("Zošit %1 je chránený heslom.").arg(path));
-        return OpenXlsWorkbook(path, error);
+        return OpenXlsWorkbook(bytes, path, error);
     }
     if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
         return OpenCsvWorkbook(bytes, info.completeBaseName(), error);

@@ -1,46 +1,64 @@
 #include "framework/xlsreader.h"
 
-#include <QDateTime>
-#include <QFile>
+#include "framework/xlsreply.h"
 
-#include <freexl.h>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace vidoraw {
 
 namespace {
 
+static_assert(kMaxWorkbookBytes <= xlsread::kMaxInputBytes);
+
+XlsReaderSetup& Setup() {
+    static XlsReaderSetup setup;
+    return setup;
+}
+
+// Lowers a limit of the child; never above the hard limit it inherited.
+void Limit(int resource, rlim_t soft, rlim_t hard) {
+    rlimit now;
+    if (getrlimit(resource, &now) != 0)
+        return;
+    now.rlim_max = std::min(now.rlim_max, hard);
+    now.rlim_cur = std::min(soft, now.rlim_max);
+    setrlimit(resource, &now);
+}
+
+// An address sanitizer reserves far more address space than any limit we would set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressLimit = false;
+#else
+constexpr bool kAddressLimit = true;
+#endif
+#else
+constexpr bool kAddressLimit = true;
+#endif
+
 class XlsWorkbook : public Workbook {
 public:
-    explicit XlsWorkbook(QString path) : path_(std::move(path)) {}
-    ~XlsWorkbook() override {
-        if (handle_)
-            freexl_close(handle_);
+    XlsWorkbook(QByteArray bytes, QString path)
+        : bytes_(std::move(bytes)), path_(std::move(path)), setup_(Setup()) {
+        program_ = setup_.program.isEmpty() ? QDir(QCoreApplication::applicationDirPath())
+                                                  .filePath(QStringLiteral("vidoraw-xlsread"))
+                                            : setup_.program;
     }
 
     bool load(QString* error) {
-        const QByteArray name = QFile::encodeName(path_);
-        const int opened = freexl_open(name.constData(), &handle_);
-        if (opened != FREEXL_OK)
-            return fail(error, QStringLiteral("chyba %1").arg(opened));
-        unsigned int info = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-            info == FREEXL_BIFF_OBFUSCATED) {
-            if (error)
-                *error = QStringLiteral("Zošit %1 je chránený heslom.").arg(path_);
+        XlsReply reply(nullptr);
+        if (!run({QStringLiteral("sheets")}, reply, error) || !accepted(reply, error))
             return false;
-        }
-        unsigned int count = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-            return fail(error, QStringLiteral("nedá sa zistiť počet listov"));
-        for (unsigned int i = 0; i < count && i < 65535; ++i) {
-            const char* sheet = nullptr;
-            if (freexl_get_worksheet_name(handle_, (unsigned short)i, &sheet) != FREEXL_OK ||
-                !sheet)
-                return fail(error, QStringLiteral("chybné meno listu"));
-            names_ << QString::fromUtf8(sheet);
-        }
-        if (names_.isEmpty())
-            return fail(error, QStringLiteral("nemá žiadny list"));
+        names_ = reply.sheetNames();
         return true;
     }
 
@@ -51,83 +69,158 @@ public:
         const int at = findSheet(request.sheet, error);
         if (at < 0)
             return false;
-        if (freexl_select_active_worksheet(handle_, (unsigned short)at) != FREEXL_OK)
-            return fail(error, QStringLiteral("list \"%1\" sa nedá čítať").arg(names_[at]));
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
-            return fail(error, QStringLiteral("list \"%1\" sa nedá čítať").arg(names_[at]));
-        // Only the rows and columns asked for, whatever size the sheet claims.
-        const qint64 lastRow = std::min<qint64>(request.lastRow, rows);
-        for (qint64 row = std::max(request.firstRow, 1); row <= lastRow; ++row) {
-            for (int column : request.columns) {
-                if (column < 1 || column > columns)
-                    continue;
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(handle_, (unsigned int)(row - 1),
-                                          (unsigned short)(column - 1), &cell) != FREEXL_OK)
-                    return fail(error, QStringLiteral("bunka %1%2 sa nedá čítať")
-                                           .arg(SpreadsheetColumnName(column))
-                                           .arg(row));
-                const SheetCell value = valueOf(cell);
-                if (value.value.isValid())
-                    out.set(int(row), column, value);
-            }
-        }
+        QStringList columns;
+        for (int column : request.columns)
+            if (column >= 1 && column <= 65535)
+                columns << QString::number(column);
+        XlsReply reply(&request);
+        const QStringList arguments{QStringLiteral("cells"), QString::number(at),
+                                    QString::number(std::max(request.firstRow, 0)),
+                                    QString::number(std::max(request.lastRow, 0)),
+                                    columns.join(',')};
+        if (!run(arguments, reply, error) || !accepted(reply, error, names_[at]))
+            return false;
+        out = std::move(reply.cells());
         return true;
     }
 
 private:
-    static SheetCell valueOf(const FreeXL_CellValue& cell) {
-        const auto text = [&] { return QString::fromUtf8(cell.value.text_value); };
-        switch (cell.type) {
-        case FREEXL_CELL_INT:
-            return {double(cell.value.int_value), false};
-        case FREEXL_CELL_DOUBLE:
-            return {cell.value.double_value, false};
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: {
-            const QString t = cell.value.text_value ? text() : QString();
-            return {t.isEmpty() ? QVariant() : QVariant(t), false};
+    // Starts the helper on the workbook and reads its answer while it comes; false with the
+    // message when it did not answer in full.
+    bool run(const QStringList& arguments, XlsReply& reply, QString* error) {
+        QProcess process;
+        process.setProgram(program_);
+        process.setArguments(setup_.arguments + arguments);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const int cpu = setup_.cpuSeconds;
+        const rlim_t memory = kAddressLimit ? rlim_t(setup_.memoryMB) << 20 : RLIM_INFINITY;
+        process.setChildProcessModifier([cpu, memory] {
+            Limit(RLIMIT_CORE, 0, 0);
+            Limit(RLIMIT_CPU, rlim_t(cpu), rlim_t(cpu) + 1);
+            Limit(RLIMIT_AS, memory, memory);
+        });
+        QDeadlineTimer deadline(qint64(setup_.wallSeconds) * 1000);
+        process.start();
+        if (!process.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 0))))
+            return fail(error,
+                        QStringLiteral("program %1 sa nedá spustiť (%2). Preinštalujte "
+                                       "vidoraw.")
+                            .arg(program_, process.errorString()),
+                        false);
+        process.write(bytes_);
+        process.closeWriteChannel();
+        for (;;) {
+            if (!reply.feed(process.readAllStandardOutput())) {
+                process.kill();
+                process.waitForFinished();
+                return malformed(reply, error);
+            }
+            if (process.state() == QProcess::NotRunning)
+                break;
+            if (deadline.hasExpired()) {
+                process.kill();
+                process.waitForFinished();
+                return fail(
+                    error,
+                    QStringLiteral("čítanie trvalo dlhšie ako %1 s").arg(setup_.wallSeconds));
+            }
+            // A helper that closed its output without ending is waited for, not polled.
+            const int left = int(std::max<qint64>(deadline.remainingTime(), 1));
+            if (!process.waitForReadyRead(left) && process.state() != QProcess::NotRunning)
+                process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)));
         }
-        case FREEXL_CELL_DATE: {
-            const QDate d = QDate::fromString(text(), Qt::ISODate);
-            return {d.isValid() ? QVariant(d) : QVariant(text()), !d.isValid()};
+        if (process.exitStatus() == QProcess::CrashExit) {
+            if (process.exitCode() == SIGXCPU)
+                return fail(error, QStringLiteral("čítanie prekročilo %1 s času procesora")
+                                       .arg(setup_.cpuSeconds));
+            return fail(error,
+                        QStringLiteral("čítanie spadlo (signál %1)").arg(process.exitCode()));
         }
-        case FREEXL_CELL_DATETIME: {
-            const QDateTime d =
-                QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!d.isValid())
-                return {text(), true};
-            return {d.time() == QTime(0, 0) ? QVariant(d.date()) : QVariant(d), false};
-        }
-        case FREEXL_CELL_TIME: {
-            const QTime t = QTime::fromString(text(), QStringLiteral("HH:mm:ss"));
-            return {t.isValid() ? QVariant(t) : QVariant(text()), !t.isValid()};
-        }
-        default:
-            return {};
-        }
+        if (process.exitCode() == xlsread::kExitNoMemory)
+            return fail(
+                error,
+                QStringLiteral("čítanie potrebovalo viac ako %1 MB pamäte").arg(setup_.memoryMB));
+        if (process.exitCode() != 0)
+            return fail(error, QStringLiteral("program %1 skončil s kódom %2")
+                                   .arg(program_)
+                                   .arg(process.exitCode()));
+        if (!reply.feed(process.readAllStandardOutput()) || !reply.finish())
+            return malformed(reply, error);
+        return true;
     }
 
-    bool fail(QString* error, const QString& why) const {
+    bool malformed(const XlsReply& reply, QString* error) const {
+        return fail(
+            error,
+            QStringLiteral("program %1 vrátil chybné údaje (%2)").arg(program_, reply.why()));
+    }
+
+    // "Súbor … sa nedá prečítať", what happened and what to do.
+    bool fail(QString* error, const QString& what, bool damaged = true) const {
+        if (error) {
+            *error = QStringLiteral("Súbor %1 sa nedá prečítať: %2").arg(path_, what);
+            if (damaged)
+                *error += QStringLiteral(". Zošit je asi poškodený: otvorte ho v tabuľkovom "
+                                         "programe, uložte ako .xlsx a importujte ten.");
+        }
+        return false;
+    }
+
+    // The answer of a helper that read the workbook; false with freexl's reason when it was
+    // refused.
+    bool accepted(const XlsReply& reply, QString* error, const QString& sheet = {}) const {
+        QString why;
+        switch (reply.failure()) {
+        case xlsread::kNone:
+            return true;
+        case xlsread::kPassword:
+            if (error)
+                *error = QStringLiteral("Zošit %1 je chránený heslom.").arg(path_);
+            return false;
+        case xlsread::kOpenFailed:
+            why = QStringLiteral("chyba %1").arg(reply.failureDetail());
+            break;
+        case xlsread::kNoSheetCount:
+            why = QStringLiteral("nedá sa zistiť počet listov");
+            break;
+        case xlsread::kBadSheetName:
+            why = QStringLiteral("chybné meno listu");
+            break;
+        case xlsread::kNoSheets:
+            why = QStringLiteral("nemá žiadny list");
+            break;
+        case xlsread::kSheetUnreadable:
+            why = QStringLiteral("list \"%1\" sa nedá čítať").arg(sheet);
+            break;
+        case xlsread::kCellUnreadable:
+            why = QStringLiteral("bunka %1 sa nedá čítať")
+                      .arg(SpreadsheetCellName(reply.failureColumn(), reply.failureRow()));
+            break;
+        }
         if (error)
             *error = QStringLiteral("Súbor %1 nie je platný zošit .xls (%2).").arg(path_, why);
         return false;
     }
 
+    QByteArray bytes_;
     QString path_;
-    const void* handle_ = nullptr;
+    XlsReaderSetup setup_;
+    QString program_;
     QStringList names_;
 };
 
 } // namespace
 
-std::unique_ptr<Workbook> OpenXlsWorkbook(const QString& path, QString* error) {
-    auto book = std::make_unique<XlsWorkbook>(path);
+std::unique_ptr<Workbook> OpenXlsWorkbook(const QByteArray& bytes, const QString& path,
+                                          QString* error) {
+    auto book = std::make_unique<XlsWorkbook>(bytes, path);
     if (!book->load(error))
         return nullptr;
     return book;
+}
+
+void SetXlsReaderSetupForTests(const XlsReaderSetup& setup) {
+    Setup() = setup;
 }
 
 } // namespace vidoraw

@@ -12,6 +12,7 @@ import datetime
 import io
 import os
 import random
+import struct
 import sys
 import zipfile
 
@@ -172,6 +173,18 @@ def broken():
     open(path("truncated.xls"), "wb").write(xls[:1000])
     open(path("garbage.xls"), "wb").write(xls[:8] + bytes(rnd.randrange(256) for _ in range(4000)))
     open(path("text.xls"), "wb").write("Meno;Obec\r\nNovák;Nitra\r\n".encode("cp1250"))
+    # The sheet "Údaje" claiming 65536 rows of 256 columns: freexl makes room for every cell.
+    # xlwt writes the workbook stream in one piece from the first sector (512).
+    xls = bytearray(xls)
+    at, dimensions, ends = 512, None, 0
+    while ends < 3:  # the globals' end, that of "Prvý", that of "Údaje"
+        kind, length = struct.unpack_from("<HH", xls, at)
+        if kind == 0x0200:
+            dimensions = at
+        ends += kind == 0x000A
+        at += 4 + length
+    struct.pack_into("<IIHH", xls, dimensions + 4, 0, 65536, 0, 256)
+    open(path("hugedim.xls"), "wb").write(xls)
 
 
 openpyxl_books()

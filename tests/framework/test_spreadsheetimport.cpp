@@ -3,6 +3,8 @@
 
 #include "core/base/codepage.h"
 #include "framework/importwindow.h"
+#include "framework/xlsreader.h"
+#include "framework/xlsreply.h"
 #include "framework/xlsxreader.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cstring>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -79,6 +83,45 @@ const QStringList kImportedPeople{"5|Šťastný|Žilina|15.3.1955|2|2,5", "6|Ďu
                                   "7|||||", "8|Ľudová Ňa|2,75|29.2.2024|7|0,1",
                                   "9|Äčô|Trenčín|||"};
 
+// A record of the .xls helper's answer.
+QByteArray Record(char kind, const QByteArray& payload) {
+    QByteArray r(1, kind);
+    const quint32 n = quint32(payload.size());
+    for (int i = 0; i < 4; ++i)
+        r += char((n >> (8 * i)) & 0xFF);
+    return r + payload;
+}
+
+QByteArray U32(quint32 v) {
+    QByteArray r;
+    for (int i = 0; i < 4; ++i)
+        r += char((v >> (8 * i)) & 0xFF);
+    return r;
+}
+
+QByteArray CellRecord(quint32 row, quint16 column, char kind, const QByteArray& value) {
+    return Record('C', U32(row) + char(column & 0xFF) + char(column >> 8) + kind + value);
+}
+
+QByteArray NumberBytes(double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return U32(quint32(bits)) + U32(quint32(bits >> 32));
+}
+
+QByteArray FailureRecord(char code) {
+    return Record('F', code + U32(0) + U32(0) + QByteArray(2, 0));
+}
+
+const QByteArray kMark("VXLSRD01");
+const QByteArray kEnd = Record('E', {});
+
+// Another helper or other limits for the .xls workbooks while it lives.
+struct XlsSetupForTest {
+    explicit XlsSetupForTest(const XlsReaderSetup& setup) { SetXlsReaderSetupForTests(setup); }
+    ~XlsSetupForTest() { SetXlsReaderSetupForTests({}); }
+};
+
 } // namespace
 
 class TestSpreadsheetImport : public QObject {
@@ -101,6 +144,11 @@ private slots:
     void refusedWorkbooks_data();
     void refusedWorkbooks();
     void sheetClaimingHugeSize();
+    void xlsHelperAnswerChecked_data();
+    void xlsHelperAnswerChecked();
+    void xlsHelperAnswerLimited();
+    void unreadableXlsRefused_data();
+    void unreadableXlsRefused();
     void windowFromTheList();
 
 private:
@@ -541,6 +589,199 @@ void TestSpreadsheetImport::sheetClaimingHugeSize() {
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList{kDone.arg(1)});
     QCOMPARE(Records(f.db.get(), f.people().table().tableName(), {"KOD", "PRIEZ"}).last(),
              QStringLiteral("5|Malý"));
+}
+
+void TestSpreadsheetImport::xlsHelperAnswerChecked_data() {
+    QTest::addColumn<bool>("cells");      // the answer to a request of cells; else of names
+    QTest::addColumn<QByteArray>("bytes"); // what the helper wrote
+    QTest::addColumn<QString>("broken");   // a part of why the answer is refused; empty: taken
+    QTest::addColumn<QString>("got");      // the names, or the cells as "row,column=value"
+    const QByteArray names = kMark + Record('N', "Prvý") + Record('N', "Údaje");
+    const QByteArray cells = kMark + CellRecord(2, 1, 'n', NumberBytes(2.5)) +
+                             CellRecord(3, 2, 't', "Ďurčo") + CellRecord(3, 1, 'd', "2000-01-01") +
+                             CellRecord(4, 2, 't', "");
+    QTest::newRow("names") << false << names + kEnd << "" << "Prvý|Údaje";
+    QTest::newRow("cells; an empty text is no cell")
+        << true << cells + kEnd << "" << "2,1=2.5|3,1=2000-01-01|3,2=Ďurčo";
+    QTest::newRow("refused by freexl after a name")
+        << false << names + FailureRecord(4) + kEnd
+        << "" << "failure 4";
+    QTest::newRow("nothing") << false << QByteArray() << "žiadne údaje" << "";
+    QTest::newRow("another program's output") << false << QByteArray("Segmentation fault\n")
+                                              << "chýba značka začiatku" << "";
+    QTest::newRow("mark only") << false << kMark << "chýba koniec" << "";
+    QTest::newRow("cut inside a record") << false << names.left(names.size() - 2)
+                                         << "chýba koniec" << "";
+    QTest::newRow("no end") << true << cells << "chýba koniec" << "";
+    QTest::newRow("length of 4 GB") << false << kMark + "N\xFF\xFF\xFF\xFF" + "Prvý"
+                                    << "záznam N s dĺžkou 4294967295" << "";
+    QTest::newRow("text longer than any cell holds")
+        << true << kMark + CellRecord(2, 1, 't', QByteArray(3 * 65535 + 1, 'a'))
+        << "záznam C s dĺžkou" << "";
+    QTest::newRow("end with contents") << false << names + Record('E', "x") << "záznam E" << "";
+    QTest::newRow("unknown record") << false << names + Record('Q', "") + kEnd
+                                    << "neznámy záznam 81" << "";
+    QTest::newRow("bytes after the end") << false << names + kEnd + "x" << "údaje za koncom" << "";
+    QTest::newRow("names without a name") << false << kMark + kEnd << "žiadny list" << "";
+    QTest::newRow("name that is no UTF-8") << false << kMark + Record('N', "\xC3\x28") + kEnd
+                                           << "meno listu nie je v UTF-8" << "";
+    QTest::newRow("cell among names") << false << names + CellRecord(2, 1, 't', "a") + kEnd
+                                      << "bunka medzi menami listov" << "";
+    QTest::newRow("name among cells") << true << cells + Record('N', "Prvý") + kEnd
+                                      << "meno listu medzi bunkami" << "";
+    QTest::newRow("row not asked for") << true << kMark + CellRecord(7, 1, 't', "a") + kEnd
+                                       << "bunka 7, 1 mimo žiadaných" << "";
+    QTest::newRow("column not asked for") << true << kMark + CellRecord(2, 3, 't', "a") + kEnd
+                                          << "bunka 2, 3 mimo žiadaných" << "";
+    QTest::newRow("row past any sheet")
+        << true << kMark + CellRecord(0xFFFFFFFF, 1, 't', "a") + kEnd << "mimo žiadaných" << "";
+    QTest::newRow("cell shorter than its head")
+        << true << kMark + Record('C', QByteArray("\x02\0\0", 3)) + kEnd << "bunka s dĺžkou 3"
+        << "";
+    QTest::newRow("number of four bytes") << true << kMark + CellRecord(2, 1, 'n', "abcd") + kEnd
+                                          << "číslo s dĺžkou 4" << "";
+    QTest::newRow("unknown kind of cell") << true << kMark + CellRecord(2, 1, 'z', "a") + kEnd
+                                          << "neznámy druh bunky" << "";
+    QTest::newRow("text that is no UTF-8") << true << kMark + CellRecord(2, 1, 't', "\xFF") + kEnd
+                                           << "text bunky nie je v UTF-8" << "";
+    QTest::newRow("failure of a sheet in an answer of names")
+        << false << kMark + FailureRecord(6) + kEnd
+        << "neznáma chyba 6" << "";
+    QTest::newRow("failure record of the wrong size")
+        << true << kMark + Record('F', "\x07") + kEnd << "chybový záznam s dĺžkou 1" << "";
+    QTest::newRow("a cell after the failure")
+        << true
+        << kMark + FailureRecord(6) +
+               CellRecord(2, 1, 't', "a") + kEnd
+        << "záznam za chybou" << "";
+}
+
+// The same whether the answer arrives at once or byte by byte.
+void TestSpreadsheetImport::xlsHelperAnswerChecked() {
+    QFETCH(bool, cells);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, broken);
+    QFETCH(QString, got);
+    const SheetRequest request{"Údaje", 2, 4, {1, 2}};
+    for (const bool bytewise : {false, true}) {
+        XlsReply reply(cells ? &request : nullptr);
+        bool fed = true;
+        if (bytewise) {
+            for (qsizetype i = 0; i < bytes.size() && fed; ++i)
+                fed = reply.feed(bytes.mid(i, 1));
+        } else {
+            fed = reply.feed(bytes);
+        }
+        const bool ok = fed && reply.finish();
+        QCOMPARE(ok, broken.isEmpty());
+        if (!ok) {
+            QVERIFY2(reply.why().contains(broken), qPrintable(reply.why()));
+            continue;
+        }
+        QStringList values = reply.sheetNames();
+        if (reply.failure() != xlsread::kNone)
+            values = {QStringLiteral("failure %1").arg(int(reply.failure()))};
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 1; column <= 3; ++column) {
+                const QVariant v = reply.cells().at(row, column).value;
+                if (v.isValid())
+                    values << QStringLiteral("%1,%2=%3").arg(row).arg(column).arg(
+                                  v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                                 : v.toString());
+            }
+        QCOMPARE(values.join('|'), got);
+    }
+}
+
+// A helper that goes on sending cells, each of them sound and asked for, is cut off at the limit
+// of an answer: vidoraw's memory is not its to fill.
+void TestSpreadsheetImport::xlsHelperAnswerLimited() {
+    const SheetRequest request{"Údaje", 2, 2, {1}};
+    XlsReply reply(&request);
+    QVERIFY(reply.feed(kMark));
+    const QByteArray cell = CellRecord(2, 1, 't', QByteArray(3 * 65535, 'a'));
+    qint64 fed = kMark.size();
+    while (reply.feed(cell)) {
+        fed += cell.size();
+        QVERIFY(fed <= kMaxXlsAnswerBytes);
+    }
+    QVERIFY2(reply.why().contains("odpoveď má viac ako 256 MB"), qPrintable(reply.why()));
+    QVERIFY(fed + cell.size() > kMaxXlsAnswerBytes);
+}
+
+void TestSpreadsheetImport::unreadableXlsRefused_data() {
+    QTest::addColumn<QString>("file"); // in the crashing-xls folder, of spreadsheets.py or big.xls
+    QTest::addColumn<QStringList>("helper"); // a stand-in command for the helper; empty: the helper
+    QTest::addColumn<int>("wall");
+    QTest::addColumn<int>("cpu");
+    QTest::addColumn<int>("memory");
+    QTest::addColumn<QString>("part"); // a part of the message
+    const XlsReaderSetup usual;
+    const int wall = usual.wallSeconds, cpu = usual.cpuSeconds, memory = usual.memoryMB;
+    const QString crash = "sa nedá prečítať: čítanie spadlo (signál 11). Zošit je asi poškodený";
+    // Workbooks of xlwt with the length of one record made longer (a footer, a top margin, the
+    // page breaks), each of which kills a plain process that opens it with freexl 1.0.6.
+    for (const QString& name : QDir(CRASHING_XLS_DIR).entryList({"*.xls"}, QDir::Files))
+        QTest::newRow(qPrintable("crashes freexl: " + name))
+            << QString(CRASHING_XLS_DIR "/" + name) << QStringList() << wall << cpu << memory
+            << crash;
+    QTest::newRow("sheet claiming 65536 × 256 cells, over the memory limit")
+        << "hugedim.xls" << QStringList() << wall << cpu << 128 << "nie je platný zošit .xls";
+    const QString sh = "/bin/sh";
+    QTest::newRow("past the time limit") << "big.xls" << QStringList{sh, "-c", "exec sleep 30"} << 1
+                                         << cpu << memory << "čítanie trvalo dlhšie ako 1 s";
+    QTest::newRow("past the processor time limit")
+        << "big.xls" << QStringList{sh, "-c", "while :; do :; done"} << 60 << 1 << memory
+        << "čítanie prekročilo 1 s času procesora";
+    QTest::newRow("out of memory") << "big.xls" << QStringList{sh, "-c", "exit 3"} << wall << cpu
+                                   << memory << "čítanie potrebovalo viac ako 1024 MB pamäte";
+    QTest::newRow("ends with an error, its input unread")
+        << "big.xls" << QStringList{sh, "-c", "exit 7"} << wall << cpu << memory
+        << "program /bin/sh skončil s kódom 7";
+    QTest::newRow("answers something else")
+        << "big.xls" << QStringList{sh, "-c", "echo Ahoj"} << wall << cpu << memory
+        << "program /bin/sh vrátil chybné údaje (chýba značka začiatku)";
+    QTest::newRow("no helper") << "big.xls" << QStringList{"/nonexistent/vidoraw-xlsread"} << wall
+                               << cpu << memory
+                               << "program /nonexistent/vidoraw-xlsread sa nedá spustiť";
+}
+
+// A workbook whose reading crashes, hangs or exhausts the helper is refused with a message and
+// nothing is imported; the program goes on and reads the next workbook.
+void TestSpreadsheetImport::unreadableXlsRefused() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, helper);
+    QFETCH(int, wall);
+    QFETCH(int, cpu);
+    QFETCH(int, memory);
+    QFETCH(QString, part);
+    if (books_.isEmpty())
+        QSKIP(qPrintable("no workbooks from Python: " + booksMissing_));
+    QTemporaryDir dir;
+    // Larger than a pipe holds: a helper that reads none of it must not stop vidoraw either.
+    const QString big = WriteFile(dir, "big.xls",
+                                  QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") +
+                                      QByteArray(1 << 20, '\0'));
+    const QString path = file == "big.xls" ? big : QFileInfo(file).isAbsolute() ? file : book(file);
+    FilterFixture f;
+    const QString table = f.people().table().tableName();
+    const QStringList before = Records(f.db.get(), table, kPeopleFields);
+    TfImpexcm w(f.people());
+    w.cbAutoInc->setChecked(true);
+    {
+        XlsReaderSetup setup{helper.value(0), helper.mid(1), wall, cpu, memory};
+        XlsSetupForTest using_(setup);
+        QCOMPARE(Import(w, path, "Údaje", "2", "6"), -1);
+    }
+    const QList<RecordedNotice> notices = f.ui.takeNotices();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0].kind, NoticeKind::Error);
+    QVERIFY2(notices[0].text.startsWith("Súbor " + path), qPrintable(notices[0].text));
+    QVERIFY2(notices[0].text.contains(part), qPrintable(notices[0].text));
+    QCOMPARE(Records(f.db.get(), table, kPeopleFields), before);
+    QCOMPARE(Import(w, book("xlwt.xls"), "Údaje", "2", "6"), 5);
+    QCOMPARE(f.ui.takeNoticeTexts(), QStringList{kDone.arg(5)});
+    QCOMPARE(Records(f.db.get(), table, kPeopleFields).mid(4), kImportedPeople);
 }
 
 // The list's command opens the window with its settings; the grid's keys; the settings are
