@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package (build/ must be built) and checks it in a clean folder: its files
 # unpacked into an empty root, zorode turns a report into a PDF, vidoraw's .xls helper reads a
-# workbook, vidoraw starts on fresh data and keeps running (offscreen) until it is stopped.
+# workbook, vidoraw starts on fresh data and keeps running (offscreen) until it is stopped, and
+# vidoraw-einvoice reads those data.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top/build"
@@ -10,7 +11,7 @@ deb="$(ls -t vidoraw_*.deb | head -1)"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/vidoraw usr/bin/zorode usr/bin/vidoraw-copy usr/lib/vidoraw/bin/vidoraw-xlsread \
+for f in usr/bin/vidoraw usr/bin/zorode usr/bin/vidoraw-copy usr/bin/vidoraw-einvoice usr/lib/vidoraw/bin/vidoraw-xlsread \
          usr/lib/vidoraw/data/templates/fa1.dsz \
          usr/share/applications/vidoraw.desktop usr/share/applications/zorode.desktop \
          usr/share/mime/packages/vidoraw-zostava.xml; do
@@ -27,4 +28,7 @@ status=0
 VIDORAW_DATA="$root/data" VIDORAW_CONFIG="$root/config" timeout 10 "$root/usr/bin/vidoraw" || status=$?
 [ "$status" = 124 ] || { echo "vidoraw ended by itself (status $status)"; exit 1; }
 [ -s "$root/data/vidoraw.sqlite" ] || { echo "vidoraw made no data"; exit 1; }
+# The e-invoices' command line opens those data without a display (a new shop has no invoice).
+"$root/usr/bin/vidoraw-einvoice" --all --out "$root/out" "$root/data" 2>&1 | grep -q "nie je žiadna faktúra" \
+    || { echo "vidoraw-einvoice did not read the data"; exit 1; }
 echo "$deb: installed into a clean folder, both programs start"
