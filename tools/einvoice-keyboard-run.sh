@@ -16,6 +16,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$top" "$work" <<'RUN'
 set -euo pipefail
 top="$1"; work="$2"
 export VIDORAW_DATA="$work/data" VIDORAW_CONFIG="$work/cfg/" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+# A window manager, where there is one, so that dialogs are drawn in the screenshots too.
+if command -v openbox >/dev/null; then openbox & sleep 1; fi
 "$top/build/bin/vidoraw" &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
@@ -31,8 +33,8 @@ focus "Oznam"
 shot written-one
 keys Return
 focus "Zoznam faktúr"
-# Two invoices marked (Filter: Označ / Odznač) and written together.
-keys Down F9 Down Return Down F9 Down Return
+# Two invoices marked (Filter: "Označ / Odznač", fifth from the end) and written together.
+keys Down F9 Up Up Up Up Up Return Down F9 Up Up Up Up Up Return
 shot marked
 keys F5 z
 focus "Oznam"

@@ -100,10 +100,10 @@ void WriteEInvoicesOfList(AppContext& app, const QList<qint64>& invoiceCodes, QW
         names << QDir(f).dirName();
     QString text;
     if (!run.written.isEmpty())
-        text = QStringLiteral("Do adresára %1 som zapísal e-faktúry (%2): %3")
-                   .arg(QDir::toNativeSeparators(folder))
+        text = QStringLiteral("E-faktúry (%1) som zapísal do adresára\n%2:\n%3")
                    .arg(run.written.size())
-                   .arg(names.join(QStringLiteral(", ")));
+                   .arg(QDir::toNativeSeparators(folder))
+                   .arg(names.join(u'\n'));
     if (!run.problems.isEmpty()) {
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
