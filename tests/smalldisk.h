@@ -3,6 +3,7 @@
 // folder. Mounting needs root and a kernel that lets the test mount; where it cannot, ok() is
 // false and the test skips that case (the injected faults of core/safefile.h cover it anyway).
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -27,6 +28,16 @@ public:
     bool ok() const { return mounted_; }
     QString path() const { return dir_.path(); }
     QString filePath(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    // Fills the disk with a file of the name, leaving room bytes free (in whole blocks).
+    bool fill(const QString& name, qint64 room = 0) const {
+        QFile f(filePath(name));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (f.write(block) > 0) {
+        }
+        return f.resize(f.size() - room);
+    }
 
 private:
     QTemporaryDir dir_;

@@ -85,14 +85,17 @@ int SyncFd(int fd, const QString& path, qint64 written) {
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
+// The name of a temporary file beside path: a dot, path's name, a suffix of 8 hex digits.
+QString TemporaryName(const QFileInfo& info, quint32 suffix) {
+    return QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(suffix, 8, 16, QLatin1Char('0'));
+}
+
 // A new file beside path that nobody else has: path's folder, a dot and a random suffix.
 int CreateTemporary(const QString& path, QString& temporary) {
     const QFileInfo info(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = info.dir().filePath(
-            QStringLiteral(".%1.%2.tmp")
-                .arg(info.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        temporary =
+            info.dir().filePath(TemporaryName(info, QRandomGenerator::global()->generate()));
         const int fd = ::open(QFile::encodeName(temporary).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -143,6 +146,21 @@ QString FileErrorText(int err) {
 bool SyncFolder(const QString& directory) {
     Fd fd(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+void RemoveLeftoverTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString sample = TemporaryName(info, 0);
+    const qsizetype suffixAt = sample.size() - 12; // where "00000000.tmp" begins
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() != sample.size() || !name.startsWith(QStringView(sample).left(suffixAt)) ||
+            !name.endsWith(QLatin1String(".tmp")))
+            continue;
+        bool hex = false;
+        name.mid(suffixAt, 8).toUInt(&hex, 16);
+        if (hex)
+            QFile::remove(info.dir().filePath(name));
+    }
 }
 
 bool RenameFileSynced(const QString& from, const QString& to, QString* error) {

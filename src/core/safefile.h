@@ -38,6 +38,10 @@ QString FileErrorText(int errorNumber);
 // Syncs a folder, so that the names made or renamed in it survive a power loss.
 bool SyncFolder(const QString& directory);
 
+// Removes the temporary files beside path that a WriteFileAtomically of path left when its
+// process was killed before the rename.
+void RemoveLeftoverTemporaries(const QString& path);
+
 // Tests only: asked before every write, sync and rename of the functions above with the file's
 // path and the bytes written to it so far; a non-zero answer is the error number the operation
 // fails with (ENOSPC as a full disk). An empty function (the default) injects nothing.
