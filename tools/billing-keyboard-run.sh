@@ -11,6 +11,7 @@ rm -rf "$work/data"
 "$top/build/bin/demoshop" --vouchers 600 "$work/data"
 echo old > "$work/out/davka.09"   # an older batch file: the export removes it
 echo keep > "$work/out/DAVKA.doc" # not a batch file: it stays
+echo old > "$work/out/davky.eml"  # the draft of the older file: replaced with the new set's
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$top" "$work" <<'RUN'
 set -euo pipefail
@@ -55,7 +56,7 @@ RUN
 cd "$work/out"
 ls -l
 python3 - "$work/out" <<'PY'
-import glob, os, sys
+import email, glob, os, sys
 out = sys.argv[1]
 assert not os.path.exists(os.path.join(out, "davka.09")), "the older batch file is still there"
 assert os.path.exists(os.path.join(out, "DAVKA.doc"))
@@ -67,6 +68,10 @@ for f in files:
     lines = b.split(b"\r\n")
     assert lines[-1] == b"" and all(l.endswith(b"|") and b"\n" not in l for l in lines[:-1]), f
     assert int(lines[0].split(b"|")[5]) == len({l.split(b"|")[0] for l in lines[2:-1]}), f
+draft = email.message_from_binary_file(open(os.path.join(out, "davky.eml"), "rb"))
+attached = {p.get_filename(): p.get_payload(decode=True) for p in draft.walk() if p.get_filename()}
+assert attached == {os.path.basename(f): open(f, "rb").read() for f in files}, sorted(attached)
+assert not [n for n in os.listdir(out) if n.startswith(".")], os.listdir(out)  # nothing left aside
 last = open(files[-1], "rb").read().split(b"\r\n")
 assert last[2].split(b"|")[1:3] == [b"5604273070", b"20250201"], last[2]
 print("batch files and mail draft checked")

@@ -2,6 +2,7 @@
 
 #include "billing/batches.h"
 #include "billing/batchfile.h"
+#include "billing/batchset.h"
 #include "billing/billingreports.h"
 #include "billing/maildraft.h"
 #include "billing/vyberfakturyf.h"
@@ -12,7 +13,6 @@
 #include "framework/info.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace vidoraw {
 
@@ -34,19 +34,6 @@ bool PrintOrAsk(bool printed, QWidget* owner) {
     return AskConfirm(QStringLiteral("Tlač sa nepodarila. Mám pokračovať v exporte?"), owner) == 1;
 }
 
-bool RemoveFiles(const QString& directory, const QStringList& names, QWidget* owner) {
-    for (const QString& n : names) {
-        QFile f(QDir(directory).filePath(n));
-        if (!f.remove()) {
-            ShowNotice(QStringLiteral("Chyba"),
-                       QStringLiteral("Súbor %1 sa nepodarilo vymazať: %2").arg(f.fileName(), f.errorString()),
-                       NoticeKind::Error, owner);
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 ExportResult ExportBatches(AppContext& app, ExportTarget target, QWidget* owner) {
@@ -66,12 +53,7 @@ ExportResult ExportBatches(AppContext& app, ExportTarget target, QWidget* owner)
     if (!ChooseInsurerInvoice(app, owner, invoice))
         return result;
 
-    // Only now that the invoice is chosen do older batch files go.
-    const QStringList stale = BatchFilesIn(directory);
-    if (target == ExportTarget::Directory) {
-        if (!RemoveFiles(directory, stale, owner))
-            return result;
-    } else {
+    if (target != ExportTarget::Directory) {
         if (!QDir(directory).exists() && !QDir().mkpath(directory)) {
             ShowNotice(QStringLiteral("Chyba"),
                        QStringLiteral("Adresár %1 sa nedá vytvoriť.").arg(directory),
@@ -80,44 +62,70 @@ ExportResult ExportBatches(AppContext& app, ExportTarget target, QWidget* owner)
         }
         ShowNotice(QStringLiteral("Oznam"), QStringLiteral(" Vlož disketu do mechaniky ") + shown,
                    NoticeKind::Information, owner);
-        // Files of an earlier export would travel with this one's mail.
-        const QStringList older = BatchFilesIn(directory);
-        if (!older.isEmpty() &&
-            AskConfirm(QStringLiteral("Na diskete sú dávky z predchádzajúceho exportu (%1). Mám ich vymazať?")
-                           .arg(older.join(QStringLiteral(", "))),
-                       owner) == 1 &&
-            !RemoveFiles(directory, older, owner))
-            return result;
     }
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(directory));
+    BatchFileSet set(directory);
+    const bool interrupted = set.interrupted();
+    if (interrupted)
+        ShowNotice(QStringLiteral("Oznam"),
+                   QStringLiteral("Dávky v adresári %1 nie sú úplné: predchádzajúci export bol "
+                                  "prerušený (súbor %2). Tento export ich nahradí všetky.")
+                       .arg(folder, QString::fromLatin1(kIncompleteSetMarker)),
+                   NoticeKind::Warning, owner);
+    // The older batch files go only when the new set is complete and takes their place. A
+    // diskette keeps them if the user wants, unless they are the remains of a broken set.
+    QStringList older = BatchFilesIn(directory);
+    if (target != ExportTarget::Directory && !interrupted && !older.isEmpty() &&
+        AskConfirm(QStringLiteral("Na diskete sú dávky z predchádzajúceho exportu (%1). Mám ich vymazať?")
+                       .arg(older.join(QStringLiteral(", "))),
+                   owner) != 1)
+        older.clear();
 
     if (AskConfirm(QStringLiteral(" Mám vytlačiť sumár faktúry : SUMAR.FAK ?"), owner) == 1 &&
         !PrintOrAsk(PrintInvoiceSummary(app, invoice, QString()), owner))
         return result;
 
+    const QString unchanged =
+        QStringLiteral("\nExport je prerušený, súbory v adresári %1 zostali bez zmeny.").arg(folder);
+    QString error;
+    if (!set.begin(&error)) {
+        ShowNotice(QStringLiteral("Chyba"), error + unchanged, NoticeKind::Error, owner);
+        return result;
+    }
     BatchReader reader(app);
+    QStringList names;
     for (const BatchRef& b : BatchesOf(app, invoice)) {
         const QString name = BatchFileName(b.number);
         if (AskConfirm(QStringLiteral(" Mám vytlačiť sumár dávky : ") + name + QStringLiteral(" ?"), owner) == 1 &&
             !PrintOrAsk(PrintBatchSummary(app, b.code, QString()), owner))
             return result;
         ShowInfo(app, QStringLiteral(" Vytváram dávku : ") + name, owner);
-        QString error;
-        const bool ok = reader.writeFile(invoice, b.code, directory, name, &error);
+        const bool ok = reader.writeFile(invoice, b.code, set.stagingDirectory(), name, &error);
         HideInfo(app);
         if (!ok) {
-            QStringList names;
-            for (const QString& w : result.written)
-                names << QDir(w).dirName();
             ShowNotice(QStringLiteral("Chyba"),
-                       QStringLiteral("Súbor %1 sa nepodarilo zapísať: %2\nExport je prerušený. "
-                                      "Zapísané súbory: %3")
-                           .arg(QDir(directory).filePath(name), error,
-                                names.isEmpty() ? QStringLiteral("žiadne") : names.join(QStringLiteral(", "))),
+                       QStringLiteral("Dávku %1 sa nepodarilo vytvoriť: %2").arg(name, error) + unchanged,
                        NoticeKind::Error, owner);
             return result;
         }
-        result.written << QDir(directory).filePath(name);
+        names << name;
     }
+    switch (set.commit(names, older, &error)) {
+    case BatchFileSet::Outcome::Switched:
+        break;
+    case BatchFileSet::Outcome::Unchanged:
+        ShowNotice(QStringLiteral("Chyba"), error + unchanged, NoticeKind::Error, owner);
+        return result;
+    case BatchFileSet::Outcome::Incomplete:
+        ShowNotice(QStringLiteral("Chyba"),
+                   error + QStringLiteral("\nExport je prerušený a dávky v adresári %1 nie sú "
+                                          "úplné (súbor %2). Neposielajte ich, zopakujte export.")
+                               .arg(folder, QString::fromLatin1(kIncompleteSetMarker)),
+                   NoticeKind::Error, owner);
+        return result;
+    }
+    for (const QString& n : names)
+        result.written << QDir(directory).filePath(n);
     result.finished = true;
 
     if (AskConfirm(QStringLiteral(" Mám vytlačiť Sprievodný protokol ?"), owner) == 1 &&

@@ -1,6 +1,9 @@
 #pragma once
 // The export of an insurer invoice's batch files ("Export": diskette A, diskette B, or a
-// directory), with its questions, the printed summaries and protocol, and the mail.
+// directory), with its questions, the printed summaries and protocol, and the mail. The new
+// files replace the older ones and their mail draft only once all of them are written
+// (billing/batchset.h); a failure leaves the folder as it was and is said with the file and
+// the reason.
 #include <QString>
 #include <QStringList>
 

@@ -5,12 +5,12 @@
 #include "core/base/numbertext.h"
 #include "core/engine/fieldvalue.h"
 #include "core/modulenumbers.h"
+#include "core/safefile.h"
 #include "framework/appcontext.h"
 
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace vidoraw {
 
@@ -272,19 +272,6 @@ bool BatchReader::collect(qint64 invoiceCode, qint64 batchCode, BatchFileHeader&
     return ok;
 }
 
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    // Also where the directory forbids the usual way of replacing a file.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
-}
-
 bool BatchReader::writeFile(qint64 invoiceCode, qint64 batchCode, const QString& directory,
                             const QString& fileName, QString* error) {
     BatchFileHeader header;
@@ -302,7 +289,7 @@ bool BatchReader::writeFile(qint64 invoiceCode, qint64 batchCode, const QString&
                          .arg(lost);
         return false;
     }
-    return WriteFileWhole(QDir(directory).filePath(fileName), bytes, error);
+    return WriteFileAtomically(QDir(directory).filePath(fileName), bytes, error);
 }
 
 } // namespace vidoraw

@@ -1,8 +1,8 @@
 #pragma once
 // The batch file the insurers read: one per batch, pipe-separated fields, code page 1250,
 // CR LF after every line. Three layouts by the invoice's period (A before 08/2004, B until
-// 12/2006, C from 01/2007). The file is written whole under a temporary name and renamed, so a
-// failure never leaves half a file.
+// 12/2006, C from 01/2007). The file is written with the checked writer of core/safefile.h, so
+// a failure never leaves a short or empty file under its name.
 #include "core/engine/table.h"
 #include "framework/records.h"
 
@@ -75,10 +75,6 @@ QStringList BatchFileLines(const BatchFileHeader& header, const QList<BatchVouch
 // hold are listed in *unrepresentable (each once).
 QByteArray BatchFileBytes(const QStringList& lines, QString* unrepresentable = nullptr);
 
-// Writes bytes as path through a temporary file in the same directory and a rename; an
-// existing file of that name is replaced. false with *error; nothing is left behind then.
-bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error);
-
 // Reads the batches' vouchers for their files. One reader serves every batch of an export:
 // the voucher table is opened once, not once per batch.
 class BatchReader {
@@ -87,7 +83,8 @@ public:
     // What the file of one batch needs from the tables (vouchers in KOD order).
     bool collect(qint64 invoiceCode, qint64 batchCode, BatchFileHeader& header,
                  QList<BatchVoucher>& vouchers);
-    // Collects, formats and writes the batch file into directory; false with *error.
+    // Collects, formats and writes the batch file into directory; false with *error (the
+    // file's name and the reason when the write fails).
     bool writeFile(qint64 invoiceCode, qint64 batchCode, const QString& directory,
                    const QString& fileName, QString* error);
 

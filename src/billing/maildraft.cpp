@@ -1,8 +1,8 @@
 #include "billing/maildraft.h"
 
-#include "billing/batchfile.h"
 #include "billing/batchlist.h"
 #include "core/interaction.h"
+#include "core/safefile.h"
 #include "framework/appcontext.h"
 #include "framework/desktopfile.h"
 #include "shell/vlastnikd.h"
@@ -54,7 +54,8 @@ bool MailDraftBytes(const MailDraft& draft, QByteArray& bytes, QString* error) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             if (error)
-                *error = f.errorString();
+                *error = QStringLiteral("Súbor %1 sa nedá čítať: %2")
+                             .arg(QDir::toNativeSeparators(path), f.errorString());
             return false;
         }
         const QByteArray name = HeaderText(QFileInfo(path).fileName());
@@ -90,7 +91,7 @@ bool PrepareBatchMail(AppContext& app, qint64 invoiceCode, const QString& direct
     QByteArray bytes;
     QString error;
     const QString path = QDir(directory).filePath(QString::fromLatin1(kMailDraftName));
-    if (!MailDraftBytes(draft, bytes, &error) || !WriteFileWhole(path, bytes, &error)) {
+    if (!MailDraftBytes(draft, bytes, &error) || !WriteFileAtomically(path, bytes, &error)) {
         ShowNotice(QStringLiteral("Chyba"),
                    QStringLiteral("Mail sa nepodarilo pripraviť: %1").arg(error), NoticeKind::Error,
                    owner);

@@ -23,10 +23,12 @@ struct MailDraft {
 bool MailDraftBytes(const MailDraft& draft, QByteArray& bytes, QString* error);
 // Subject "Dávky", the insurer's MAIL, the period and the owner's name in the body.
 MailDraft BatchMail(AppContext& app, qint64 invoiceCode, const QStringList& files);
-// Name of the draft beside the batch files.
+// Name of the draft beside the batch files. It belongs to them: a new set of batch files
+// takes the old draft away with the old files (billing/batchset.h).
 inline constexpr const char* kMailDraftName = "davky.eml";
 // Writes the draft into directory and offers it to the mail client (xdg-email with the
-// attachments, else the draft opened on the desktop, else a notice where it lies).
+// attachments, else the draft opened on the desktop, else a notice where it lies). A draft
+// that cannot be written is said with the file and the reason; then no mail is offered.
 bool PrepareBatchMail(AppContext& app, qint64 invoiceCode, const QString& directory,
                       const QStringList& files, QWidget* owner);
 
