@@ -433,9 +433,7 @@ int TfExportm::exportToSpreadsheet() {
     const QStringList failed =
         WriteExportCells(*book_, t.fieldDefs(), columns_, records, firstRow, firstColumn);
     if (!book_->save(bookPath_, &error)) {
-        ShowNotice(QStringLiteral("Chyba"),
-                   QStringLiteral("Zošit sa nepodarilo zapísať: %1").arg(error),
-                   NoticeKind::Error, this);
+        ShowNotice(QStringLiteral("Chyba"), error, NoticeKind::Error, this);
         return 0;
     }
     ShowNotice(QStringLiteral("Oznam"),

@@ -2,6 +2,7 @@
 
 #include "core/base/codepage.h"
 #include "core/engine/table.h"
+#include "core/safefile.h"
 #include "framework/appcontext.h"
 #include "framework/tfdbform.h"
 
@@ -9,13 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace vidoraw {
 
@@ -240,17 +240,22 @@ double SpreadsheetWorkbook::columnWidth(int column) const {
 bool SpreadsheetWorkbook::save(const QString& path, QString* error) const {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = QStringLiteral("Súbor %1 sa nepodarilo zapísať: %2")
+                         .arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
         return fail(QStringLiteral("priečinok sa nedá vytvoriť"));
-    // Written beside the target and moved over it at the end, so that a program showing the
-    // previous file never sees a half-written one.
-    const QString part = target.absoluteFilePath() + QStringLiteral(".part");
+    // The library writes its own files unchecked: it builds the workbook in a scratch folder,
+    // and the checked writer puts it in place, so that a full disk is said as such and a
+    // program showing the previous file never sees a half-written one.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(QStringLiteral("dočasný priečinok sa nedá založiť: %1").arg(scratch.errorString()));
+    const QString part = scratch.filePath(QStringLiteral("book.xlsx"));
     const QByteArray partName = QFile::encodeName(part);
-    const QByteArray tmpDir = QFile::encodeName(target.absolutePath());
+    const QByteArray tmpDir = QFile::encodeName(scratch.path());
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tmpDir.constData());
     lxw_workbook* book = workbook_new_opt(partName.constData(), &options);
@@ -259,7 +264,6 @@ bool SpreadsheetWorkbook::save(const QString& path, QString* error) const {
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_.toUtf8().constData());
     if (!sheet) {
         workbook_close(book);
-        QFile::remove(part);
         return fail(QStringLiteral("hárok %1 sa nedá založiť").arg(sheet_));
     }
     QHash<QString, lxw_format*> formats;
@@ -310,15 +314,12 @@ bool SpreadsheetWorkbook::save(const QString& path, QString* error) const {
     const lxw_error closed = workbook_close(book); // frees the workbook in any case
     if (failed == LXW_NO_ERROR)
         failed = closed;
-    if (failed != LXW_NO_ERROR) {
-        QFile::remove(part);
+    if (failed != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(failed)));
-    }
-    if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(part);
-        return fail(QStringLiteral("súbor sa nedá zapísať"));
-    }
-    return true;
+    QFile built(part);
+    if (!built.open(QIODevice::ReadOnly))
+        return fail(built.errorString());
+    return WriteFileAtomically(target.absoluteFilePath(), built.readAll(), error);
 }
 
 QStringList WriteExportCells(SpreadsheetWorkbook& book, const FieldDefs& fields,
@@ -404,13 +405,7 @@ bool WriteCp1250Lines(const QString& path, const QStringList& lines, QString* un
             *error = QStringLiteral("%1: priečinok sa nedá vytvoriť").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, bytes, error);
 }
 
 QString DefaultExportDirectory() {

@@ -99,6 +99,7 @@ public:
     int cellCount() const { return int(cells_.size()); }
 
     // Writes the file in one piece: a file that was there is replaced only by a complete one.
+    // false with *error, which names the file and the reason.
     bool save(const QString& path, QString* error) const;
 
 private:
@@ -120,9 +121,10 @@ QStringList ExportCsvLines(const QList<ExportColumn>& columns, const QList<Expor
 // The table's file name with the extension "csv" (KLIENT.DB -> KLIENT.csv).
 QString ExportCsvFileName(const QString& tableFile);
 
-// Lines in code page 1250, each ended by CR LF, written in one piece. Characters that code
-// page 1250 cannot hold are answered in *unrepresentable; with refuse they stop the writing
-// (nothing is written), else they are written as "?".
+// Lines in code page 1250, each ended by CR LF, written in one piece with every write checked
+// (core/safefile.h). Characters that code page 1250 cannot hold are answered in
+// *unrepresentable; with refuse they stop the writing (nothing is written), else they are
+// written as "?".
 bool WriteCp1250Lines(const QString& path, const QStringList& lines, QString* unrepresentable,
                       QString* error, bool refuse = true);
 

@@ -1,7 +1,9 @@
 #include "filterfixture.h"
+#include "smalldisk.h"
 #include "testmain.h"
 
 #include "core/base/codepage.h"
+#include "core/safefile.h"
 #include "framework/exportwindow.h"
 #include "framework/spreadsheetexport.h"
 
@@ -17,6 +19,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -152,6 +156,10 @@ private slots:
     void cellsThatCannotBeWritten();
     void csvBytes();
     void csvRefusesWhatCodePage1250CannotHold();
+    void writeFailures_data();
+    void writeFailures();
+    void fullDisk_data();
+    void fullDisk();
     void nothingChosen_data();
     void nothingChosen();
     void startRowRefused_data();
@@ -445,6 +453,90 @@ void TestSpreadsheetExport::csvRefusesWhatCodePage1250CannotHold() {
                          " sme nezapísali: znaky Жук sa v kódovej stránke 1250 nedajú zapísať!"});
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("predtym\r\n"));
+}
+
+void TestSpreadsheetExport::writeFailures_data() {
+    QTest::addColumn<bool>("workbook"); // else the text file
+    QTest::addColumn<int>("operation"); // FileOperation
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("said");
+    for (bool workbook : {true, false}) {
+        const char* kind = workbook ? "workbook" : "text file";
+        QTest::addRow("%s, full disk", kind)
+            << workbook << int(FileOperation::Write) << ENOSPC << "nie je voľné miesto";
+        QTest::addRow("%s, sync fails", kind)
+            << workbook << int(FileOperation::Sync) << EIO << "chyba pri zápise";
+    }
+}
+
+// A write that fails is said with the file and the reason; the export does not say it ended,
+// nothing is opened, and a file of that name from before stays as it was.
+void TestSpreadsheetExport::writeFailures() {
+    QFETCH(bool, workbook);
+    QFETCH(int, operation);
+    QFETCH(int, error);
+    QFETCH(QString, said);
+    ExportWindowFixture f;
+    auto w = f.window();
+    Choose(*w, {"KOD", "PRIEZ"});
+    QString path = f.out.filePath("TITUL.csv");
+    if (workbook) {
+        w->startSpreadsheet();
+        path = w->workbookPath();
+    }
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("predtym");
+    old.close();
+    SetFileFaultForTests([&](FileOperation op, const QString&, qint64) {
+        return op == FileOperation(operation) ? error : 0;
+    });
+    const bool written = workbook ? w->exportToSpreadsheet() != 0 : !w->exportCsv().isEmpty();
+    SetFileFaultForTests({});
+    QVERIFY(!written);
+    const QStringList notices = f.ui.takeNoticeTexts();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QDir::toNativeSeparators(path)) && notices[0].contains(said),
+             qPrintable(notices[0]));
+    QVERIFY(f.opened.isEmpty());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("predtym"));
+    QCOMPARE(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(path).fileName()});
+}
+
+void TestSpreadsheetExport::fullDisk_data() {
+    QTest::addColumn<bool>("workbook"); // else the text file
+    QTest::newRow("workbook") << true;
+    QTest::newRow("text file") << false;
+}
+
+// The same on a disk that is full: said as such, and no empty file is left under the name.
+void TestSpreadsheetExport::fullDisk() {
+    QFETCH(bool, workbook);
+    SmallDisk disk(256 * 1024);
+    if (!disk.ok())
+        QSKIP("no small disk can be mounted here");
+    ExportWindowFixture f;
+    auto w = f.window();
+    w->exportDirectory = disk.path();
+    Choose(*w, {"KOD", "PRIEZ"});
+    QVERIFY(disk.fill("zaplnene.bin"));
+    QString path = disk.filePath("TITUL.csv");
+    if (workbook) {
+        w->startSpreadsheet();
+        path = w->workbookPath();
+    }
+    const bool written = workbook ? w->exportToSpreadsheet() != 0 : !w->exportCsv().isEmpty();
+    QVERIFY(!written);
+    const QStringList notices = f.ui.takeNoticeTexts();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QDir::toNativeSeparators(path)) &&
+                 notices[0].contains("nie je voľné miesto"),
+             qPrintable(notices[0]));
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"zaplnene.bin"});
 }
 
 void TestSpreadsheetExport::nothingChosen_data() {
