@@ -3,6 +3,7 @@
 // an aid, a doctor, the shop's provider codes and owner, and the scripted interaction.
 #include "billing/batches.h"
 #include "billing/billing.h"
+#include "billingmodules.h"
 #include "codelists/codelists.h"
 #include "core/engine/tableops.h"
 #include "core/settings.h"
@@ -38,12 +39,7 @@ struct BillingFixture {
         db = Database::open(dataDir.path(), &error);
         app.db = db.get();
         app.registry.setDatabase(db.get());
-        RegisterShellModules(app);
-        RegisterCodeListModules(app);
-        RegisterInvoicingModules(app);
-        RegisterVoucherModules(app);
-        RegisterShopModules(app);
-        RegisterBillingModules(app);
+        RegisterBillingTestModules(app);
         app.reports.setLauncher([](const QString&, const QStringList&) { return true; });
         app.reports.setReportFileName(dataDir.filePath("zost1.zst"));
         app.openOnDesktop = [](const QUrl&) { return true; };

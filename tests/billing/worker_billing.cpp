@@ -10,14 +10,11 @@
 #include "billing/batches.h"
 #include "billing/billing.h"
 #include "billing/vyberfakturyf.h"
-#include "codelists/codelists.h"
+#include "billingmodules.h"
 #include "core/safefile.h"
 #include "core/settings.h"
 #include "framework/adrarch.h"
 #include "framework/appcontext.h"
-#include "invoicing/invoicing.h"
-#include "shell/program.h"
-#include "shop/shop.h"
 #include "ui/scriptedinteraction.h"
 #include "vouchers/vouchers.h"
 
@@ -117,15 +114,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "export") == 0)
         return test::RunWorker(
             argc, argv, "export", 7,
-            [](AppContext& app) {
-                RegisterShellModules(app);
-                RegisterCodeListModules(app);
-                RegisterInvoicingModules(app);
-                RegisterVoucherModules(app);
-                RegisterShopModules(app);
-                RegisterBillingModules(app);
-            },
-            Export);
+            test::RegisterBillingTestModules, Export);
     return test::RunWorker(
         argc, argv, "add", 5,
         [](AppContext& app) {
