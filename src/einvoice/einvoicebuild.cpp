@@ -1,7 +1,7 @@
 #include "einvoice/einvoicebuild.h"
 
 #include "core/values.h"
-#include "einvoice/identifiers.h"
+#include "invoicing/identifiers.h"
 #include "framework/records.h"
 #include "invoicing/invoiceprint.h"
 

@@ -1,6 +1,6 @@
 #include "einvoice/einvoicebuild.h"
 #include "einvoice/einvoicestore.h"
-#include "einvoice/identifiers.h"
+#include "invoicing/identifiers.h"
 #include "einvoicefixture.h"
 #include "invoicing/fakd.h"
 #include "invoicing/invoiceprint.h"

@@ -1,4 +1,4 @@
-#include "einvoice/identifiers.h"
+#include "invoicing/identifiers.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #pragma once
-// The identifiers an e-invoice carries, checked and converted: IBAN, Slovak DIČ, IČ DPH and
-// IČO, ISO codes of currencies and countries, UN/ECE units, the variable symbol.
+// The identifiers an invoice carries into its e-invoice and its payment code, checked and
+// converted: IBAN, BIC, Slovak DIČ, IČ DPH and IČO, ISO codes of currencies and countries,
+// UN/ECE units, the variable symbol.
 #include <QString>
 
 namespace vidoraw {
