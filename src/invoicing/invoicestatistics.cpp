@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <array>
+#include <cmath>
 
 namespace vidoraw {
 
@@ -62,11 +63,16 @@ InvoiceStatistics ComputeInvoiceStatistics(AppContext& app, Table& invoices,
                     ? QStringLiteral("Vystavené faktúry %1podľa mesiacov v roku: %2").arg(with).arg(year)
                     : QStringLiteral("Vystavené faktúry %1podľa odberateľov").arg(with).trimmed();
     auto amountOf = [&] {
-        if (withVat)
-            return (long double)invoices.field(QStringLiteral("SUMA")).asFloat();
-        return (long double)invoices.field(QStringLiteral("BEZDPH1")).asFloat() +
-               invoices.field(QStringLiteral("BEZDPH2")).asFloat() +
-               invoices.field(QStringLiteral("BEZDPH3")).asFloat();
+        const long double amount =
+            withVat ? (long double)invoices.field(QStringLiteral("SUMA")).asFloat()
+                    : (long double)invoices.field(QStringLiteral("BEZDPH1")).asFloat() +
+                          invoices.field(QStringLiteral("BEZDPH2")).asFloat() +
+                          invoices.field(QStringLiteral("BEZDPH3")).asFloat();
+        // A credit note lowers the revenue. Its amounts are taken as typed, usually negative
+        // but positive too, so it counts by its size alone.
+        if (invoices.field(QStringLiteral("TYP")).asString().trimmed() == QLatin1String("D"))
+            return -std::fabs(amount);
+        return amount;
     };
     long double total = 0;
     if (ByMonth(kind)) {

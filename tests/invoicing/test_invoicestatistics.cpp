@@ -56,23 +56,40 @@ void TestInvoiceStatistics::statistics_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("rows"); // "description=value", months without invoices left out
     QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("creditNotes"); // "SUMA|BEZDPH2" in March to Optika Sever
     QTest::newRow("with VAT by month")
         << true << "&1. Hodnota faktúr s DPH podľa mesiacov"
         << QString("Vystavené faktúry s DPH podľa mesiacov v roku: %1").arg(y)
         << QStringList{QString("Do 31.12.%1=      119,00").arg(y - 1), "Marec=      238,00",
                        "Máj=       11,90", QString("Po 01.01.%1=        1,19").arg(y + 1)}
-        << "      370,09";
+        << "      370,09" << QStringList{};
     QTest::newRow("without VAT by customer")
         << true << "&4. Hodnota faktúr bez DPH podľa odberateľov"
         << "Vystavené faktúry bez DPH podľa odberateľov"
         // The name is found although the number lost the IČO's leading zeros.
         << QStringList{"12345 - Optika Sever s.r.o.=    301,00", "35697270 - Zrak a.s.=     10,00"}
-        << "      311,00";
+        << "      311,00" << QStringList{};
     QTest::newRow("non-payer by customer")
         << false << "&2. Hodnota faktúr podľa odberateľov"
         << "Vystavené faktúry podľa odberateľov"
         << QStringList{"12345 - Optika Sever s.r.o.=    358,19", "35697270 - Zrak a.s.=     11,90"}
-        << "      370,09";
+        << "      370,09" << QStringList{};
+    // A credit note lowers the revenue, whether its amounts were typed positive or negative.
+    const QStringList march{QString("Do 31.12.%1=      119,00").arg(y - 1), "Marec=      119,00",
+                            "Máj=       11,90", QString("Po 01.01.%1=        1,19").arg(y + 1)};
+    QTest::newRow("credit note typed positive, by month")
+        << true << "&1. Hodnota faktúr s DPH podľa mesiacov"
+        << QString("Vystavené faktúry s DPH podľa mesiacov v roku: %1").arg(y) << march
+        << "      251,09" << QStringList{"119|100"};
+    QTest::newRow("credit note stored negative, by month")
+        << true << "&1. Hodnota faktúr s DPH podľa mesiacov"
+        << QString("Vystavené faktúry s DPH podľa mesiacov v roku: %1").arg(y) << march
+        << "      251,09" << QStringList{"-119|-100"};
+    QTest::newRow("credit notes of both signs, without VAT by customer")
+        << true << "&4. Hodnota faktúr bez DPH podľa odberateľov"
+        << "Vystavené faktúry bez DPH podľa odberateľov"
+        << QStringList{"12345 - Optika Sever s.r.o.=    181,00", "35697270 - Zrak a.s.=     10,00"}
+        << "      191,00" << QStringList{"119|100", "-23,8|-20"};
 }
 
 void TestInvoiceStatistics::statistics() {
@@ -81,9 +98,17 @@ void TestInvoiceStatistics::statistics() {
     QFETCH(QString, title);
     QFETCH(QStringList, rows);
     QFETCH(QString, total);
+    QFETCH(QStringList, creditNotes);
     InvoicingFixture f;
     SeedInvoicing(f, {{"PLATCADAN", vatPayer ? "A" : "N"}});
     AddInvoices(f);
+    for (int i = 0; i < creditNotes.size(); ++i) {
+        const QStringList amounts = creditNotes[i].split(u'|');
+        AddStoredInvoice(f, 10 + i, QString("D%1").arg(i), "0012345",
+                         QString("10.3.%1").arg(QDate::currentDate().year()), {},
+                         {{"ICO_ODB", "12345"}, {"SUMA", amounts[0]}, {"BEZDPH2", amounts[1]},
+                          {"TYP", "D"}});
+    }
     auto& m = f.module<TfFakd>(35);
     QVERIFY(m.table().setOrder("CISFAKTU"));
     QVERIFY(FindByKey(m.table(), "KOD", 3));
