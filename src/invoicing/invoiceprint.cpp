@@ -5,6 +5,7 @@
 #include "core/values.h"
 #include "framework/records.h"
 #include "framework/tfdbform.h"
+#include "invoicing/invoiceqr.h"
 #include "invoicing/invoicerecords.h"
 #include "reports/reportwriter.h"
 #include "shell/vlastnikd.h"
@@ -163,6 +164,11 @@ private:
             text(145, y, 195, y + 5, 4.75, false, kLeft, inv(field));
             y += 5;
         }
+        // The payment code beside the number and symbol it carries, right of their values.
+        PaymentOrder payment;
+        if (InvoicePayment(d_, payment))
+            DrawReportObjects(w_, PayBySquareObjects(payment, 168 + dx_, 7 + dy_, 195 + dx_,
+                                                     41 + dy_, w_.ReportFontName()));
 
         // Recipient, transport, customer
         text(2, 45.75, 73, 50.5, 4.75, true, kLeft, QStringLiteral("3. Príjemca"));

@@ -3,6 +3,7 @@
 #include "core/values.h"
 #include "framework/tfdbform.h"
 #include "invoicing/invoiceprint.h"
+#include "invoicing/invoiceqr.h"
 #include "reports/reporttemplates.h"
 #include "reports/reportwriter.h"
 
@@ -247,6 +248,9 @@ bool PrintInvoiceFromTemplate(AppContext& app, qint64 invoiceCode, const QString
     DecimalFromText(d.owner.value("POSUNXF"), dx);
     DecimalFromText(d.owner.value("POSUNYF"), dy);
 
+    PaymentOrder payment;
+    const bool pays = InvoicePayment(d, payment);
+
     ReportWriter& w = app.reports;
     const bool whole = mode != QLatin1String("A");
     if (whole && !w.ReportBegin(fileName))
@@ -255,6 +259,7 @@ bool PrintInvoiceFromTemplate(AppContext& app, qint64 invoiceCode, const QString
     for (int page = 1; page <= pages && ok; ++page) {
         QStringList lines = pages == 1 ? single : page == 1 ? first : further;
         ReportShift(lines, dx, dy);
+        PutPayBySquare(lines, pays ? &payment : nullptr);
         FillPlaceholders(lines, TemplatePageValues(d, page, pages, issuer), true);
         if (page > 1)
             w.ReportNewPage();

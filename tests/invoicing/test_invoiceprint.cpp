@@ -1,9 +1,14 @@
 #include "invoicedata.h"
+#include "core/base/codepage.h"
 #include "invoicing/invoiceprint.h"
 #include "invoicing/invoicetemplate.h"
 #include "reports/format/reportformat.h"
+#include "reports/reporttemplates.h"
 #include "testmain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +33,11 @@ private slots:
     void fromTemplates_data();
     void fromTemplates();
     void envelopesOfAllInvoices();
+    void payBySquareReadBack_data();
+    void payBySquareReadBack();
+    void noPayBySquare_data();
+    void noPayBySquare();
+    void templateWithoutPlaceholder();
 };
 
 namespace {
@@ -70,6 +80,68 @@ ReportDocument Printed(InvoicingFixture& f, qint64 code) {
     if (!LoadReport(file, doc, &error))
         qWarning() << error;
     return doc;
+}
+
+ReportDocument PrintedFromTemplate(InvoicingFixture& f, qint64 code) {
+    const QString file = f.dataDir.filePath("faktura.zst");
+    if (!PrintInvoiceFromTemplate(f.app, code, "N", file))
+        qWarning() << "template print failed";
+    ReportDocument doc;
+    QString error;
+    if (!LoadReport(file, doc, &error))
+        qWarning() << error;
+    return doc;
+}
+
+// The dark modules of a PAY by square code: boxes filled black.
+QList<QRectF> CodeBoxes(const ReportPage& page) {
+    QList<QRectF> out;
+    for (const ReportObject& o : page.objects)
+        if (o.kind == kBox && o.fillColour == kBlack)
+            out << QRectF(QPointF(o.x1, o.y1), QPointF(o.x2, o.y2));
+    return out;
+}
+
+QByteArray Run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << program << "failed:" << p.readAllStandardError();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+// The PAY by square code on the first page of a report file as a phone reads it: the viewer's
+// PDF, the page as a PNG at 300 dpi, zbarimg, and the fields unpacked by a decoder of its own
+// (Python's lzma with a raw LZMA1 filter, base32hex by hand).
+QStringList ReadBackCode(InvoicingFixture& f, const QString& report) {
+    const QString pdf = f.dataDir.filePath("code.pdf");
+    const QString png = f.dataDir.filePath("code");
+    Run(ZORODE_BINARY, {report, "--pdf", pdf});
+    Run("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, png});
+    const QString code = QString::fromLatin1(Run("zbarimg", {"--raw", "-q", png + ".png"})).trimmed();
+    if (code.isEmpty())
+        return {};
+    const QJsonObject unpacked =
+        QJsonDocument::fromJson(Run("python3", {PAYBYSQUARE_SCRIPT, code})).object();
+    if (unpacked.contains("error"))
+        qWarning() << unpacked.value("error").toString();
+    QStringList fields;
+    for (const QJsonValue& v : unpacked.value("fields").toArray())
+        fields << v.toString();
+    return fields;
+}
+
+// A shop whose account has an IBAN and a BIC, and its invoice 2010/007 in euros, due on
+// 29.06.2010.
+void AddPayableInvoice(InvoicingFixture& f, const QString& payer, const QStringList& lines,
+                       const QList<QPair<QString, QString>>& more = {}) {
+    SeedInvoicing(f, {{"PLATCADAN", payer}});
+    QVERIFY(f.setFields(module::kUcty, 1, {{"IBAN", "SK67 0200 0000 0012 3456 7890"},
+                                           {"BICSWIFT", "SUBASKBX"}}));
+    AddStoredInvoice(f, 1, "2010/007", "0012345", "15.6.2010", lines,
+                     QList<QPair<QString, QString>>{{"MENA", "EUR"}, {"DAT_SPL", "29.6.2010"}} + more);
 }
 
 QStringList Lines(int n, const QString& rate = "19") {
@@ -327,6 +399,118 @@ void TestInvoicePrint::envelopesOfAllInvoices() {
     QVERIFY(Has(doc.pages[0], "Zrak a.s."));
     QVERIFY(Has(doc.pages[1], "Optika Sever s.r.o."));
     QCOMPARE(m.table().field("KOD").asInteger(), 2);
+}
+
+void TestInvoicePrint::payBySquareReadBack_data() {
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QRectF>("slot"); // where the code's modules must lie
+    const QStringList two{"Rámy|2|ks|10|19|20", "Roztok|1|ks|1,45|0|1,45"};
+    // Beside the invoice number and symbols, right of their values.
+    QTest::newRow("drawn") << false << "A" << two << "25.25"
+                           << QRectF(QPointF(168, 7), QPointF(195, 41));
+    QTest::newRow("drawn, non-payer") << false << "N" << two << "21.45"
+                                      << QRectF(QPointF(168, 7), QPointF(195, 41));
+    // Beside the totals of the form's first page.
+    QTest::newRow("form") << true << "A" << two << "25.25"
+                          << QRectF(QPointF(142, 215), QPointF(195, 255));
+    QTest::newRow("form, first of two pages") << true << "A" << Lines(30) << "357"
+                                              << QRectF(QPointF(142, 220), QPointF(195, 260));
+    QTest::newRow("form, non-payer") << true << "N" << two << "21.45"
+                                     << QRectF(QPointF(142, 215), QPointF(195, 255));
+}
+
+// The printed invoice's code, read from the page and unpacked, asks for the invoice's total
+// in euros to its account, with its number as the variable symbol, its constant symbol, due
+// date and the shop's name; every module lies in the place kept for it.
+void TestInvoicePrint::payBySquareReadBack() {
+    QFETCH(bool, fromTemplate);
+    QFETCH(QString, payer);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, amount);
+    QFETCH(QRectF, slot);
+    InvoicingFixture f;
+    AddPayableInvoice(f, payer, lines);
+    const ReportDocument doc = fromTemplate ? PrintedFromTemplate(f, 1) : Printed(f, 1);
+    const QList<QRectF> modules = CodeBoxes(doc.pages[0]);
+    QVERIFY(modules.size() > 100);
+    for (const QRectF& m : modules)
+        QVERIFY2(slot.contains(m), qPrintable(QString("%1,%2").arg(m.left()).arg(m.top())));
+    QVERIFY(slot.contains(BoxOf(doc.pages[0], "PAY by square")));
+    for (int p = 1; p < doc.pages.size(); ++p)
+        QVERIFY(CodeBoxes(doc.pages[p]).isEmpty());
+
+    const QStringList fields = ReadBackCode(f, f.dataDir.filePath("faktura.zst"));
+    QCOMPARE(fields, (QStringList{"", "1", "1", amount, "EUR", "20100629", "2010007", "0308", "",
+                                  "", "", "1", "SK6702000000001234567890", "SUBASKBX", "0", "0",
+                                  "Ocna optika Luc", "", ""}));
+}
+
+void TestInvoicePrint::noPayBySquare_data() {
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("invoice"); // "field=value"
+    QTest::addColumn<QString>("iban");
+    const QStringList one{"Rámy|1|ks|100|19|100"};
+    const QString iban = "SK6702000000001234567890";
+    for (const bool form : {false, true}) {
+        const char* how = form ? "form" : "drawn";
+        QTest::addRow("%s: credit note", how)
+            << form << QStringList{"Rámy|-1|ks|100|19|-100"} << QStringList{"TYP=D"} << iban;
+        QTest::addRow("%s: credit note typed positive", how)
+            << form << one << QStringList{"TYP=D"} << iban;
+        QTest::addRow("%s: nothing to pay", how) << form << QStringList{} << QStringList{} << iban;
+        QTest::addRow("%s: no IBAN", how) << form << one << QStringList{} << "";
+        QTest::addRow("%s: IBAN with wrong check digits", how)
+            << form << one << QStringList{} << "SK6802000000001234567890";
+        QTest::addRow("%s: crowns", how) << form << one << QStringList{"MENA=Sk"} << iban;
+    }
+}
+
+// Where the invoice asks for no transfer, the page carries no code, and the form's
+// placeholder disappears.
+void TestInvoicePrint::noPayBySquare() {
+    QFETCH(bool, fromTemplate);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, invoice);
+    QFETCH(QString, iban);
+    InvoicingFixture f;
+    QList<QPair<QString, QString>> more;
+    for (const QString& v : invoice)
+        more.append({v.section('=', 0, 0), v.section('=', 1)});
+    AddPayableInvoice(f, "A", lines, more);
+    QVERIFY(f.setFields(module::kUcty, 1, {{"IBAN", iban}}));
+    const ReportDocument doc = fromTemplate ? PrintedFromTemplate(f, 1) : Printed(f, 1);
+    QVERIFY(!doc.pages.isEmpty());
+    for (const ReportPage& page : doc.pages) {
+        QVERIFY(CodeBoxes(page).isEmpty());
+        QVERIFY(!Has(page, "PAY by square"));
+        for (const Text& t : TextsOf(page))
+            QVERIFY2(!t.text.contains("XXX_"), qPrintable(t.text));
+    }
+}
+
+// A shop's own form from before the code: printed as it was, without a code.
+void TestInvoicePrint::templateWithoutPlaceholder() {
+    QTemporaryDir forms;
+    QStringList lines;
+    QVERIFY(LoadTemplate("fadph1.dsz", lines));
+    QCOMPARE(lines.removeIf([](const QString& l) { return l.contains("XXX_PAYBYSQUARE"); }), 1);
+    QFile file(forms.filePath("fadph1.dsz"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ToCp1250(lines.join("\r\n") + "\r\n"));
+    file.close();
+    InvoicingFixture f;
+    AddPayableInvoice(f, "A", {"Rámy|1|ks|100|19|100"});
+    SetTemplateDirectory(forms.path());
+    const ReportDocument doc = PrintedFromTemplate(f, 1);
+    SetTemplateDirectory(QString());
+    QCOMPARE(doc.pages.size(), 1);
+    QVERIFY(Has(doc.pages[0], "119,00"));
+    QVERIFY(CodeBoxes(doc.pages[0]).isEmpty());
+    QVERIFY(!Has(doc.pages[0], "PAY by square"));
 }
 
 VIDORAW_TEST(TestInvoicePrint)

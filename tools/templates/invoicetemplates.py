@@ -91,41 +91,71 @@ def lines(y, count, vat):
 
 
 def totals(y, vat, further):
+    return further_totals(y, vat) if further else first_totals(y, vat)
+
+
+def further_totals(y, vat):
+    """The totals of a further page: labels that only the last page fills."""
     if not vat:
-        label = 'XXX_CELKOM' if further else 'Celkom k úhrade:'
-        out = [frame(0, y, 195, y + 24),
-               text(6, y + 2, 120, y + 8, label, 5, 1),
-               text(125, y + 2, 178, y + 8, 'XXX_CIASTKA', 5, 1, 38),
-               text(180, y + 2, 193, y + 8, 'XXX_MENA', 5, 1, 37),
-               text(6, y + 8, 120, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4)]
-        if further:
-            out += [text(6, y + 14, 120, y + 19, 'XXX_CVDPH', 4)]
-        return out
-    l = (lambda name, plain: name if further else plain)
+        return [frame(0, y, 195, y + 24),
+                text(6, y + 2, 120, y + 8, 'XXX_CELKOM', 5, 1),
+                text(125, y + 2, 178, y + 8, 'XXX_CIASTKA', 5, 1, 38),
+                text(180, y + 2, 193, y + 8, 'XXX_MENA', 5, 1, 37),
+                text(6, y + 8, 120, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4),
+                text(6, y + 14, 120, y + 19, 'XXX_CVDPH', 4)]
     out = [frame(0, y, 195, y + 40)]
-    rows = [(l('XXX_LOSLOBODENE', 'Oslobodené od DPH'), '1'),
-            (l('XXX_LSADZBAD', 'Sadzba dane:') + ' XXX_PERC2 ' + l('XXX_LPERC', '%'), '2'),
-            (l('XXX_LMSADZBAD', 'Sadzba dane:') + ' XXX_PERC3 ' + l('XXX_LPERC', '%'), '3')]
+    rows = [('XXX_LOSLOBODENE', '1'), ('XXX_LSADZBAD XXX_PERC2 XXX_LPERC', '2'),
+            ('XXX_LMSADZBAD XXX_PERC3 XXX_LPERC', '3')]
     for i, (label, k) in enumerate(rows):
         top = y + 1 + 5 * i
         out += [text(6, top, 70, top + 5, label),
-                text(72, top, 100, top + 5, l('XXX_LMCENABD', 'Cena bez dane:')),
+                text(72, top, 100, top + 5, 'XXX_LMCENABD'),
                 text(100, top, 130, top + 5, 'XXX_BEZDANE' + k, 4, 0, 38),
-                text(135, top, 150, top + 5, l('XXX_LMDPH', 'DPH:'), 4, 0, 37),
+                text(135, top, 150, top + 5, 'XXX_LMDPH', 4, 0, 37),
                 text(150, top, 178, top + 5, 'XXX_DAN' + k, 4, 0, 38),
                 text(180, top, 193, top + 5, 'XXX_MSMENA', 4, 0, 37)]
     top = y + 16
-    out += [text(6, top, 70, top + 5, l('XXX_LSPOLU', 'S P O L U:'), 4, 1),
-            text(100, top, 130, top + 5, 'XXX_BEZDANESPOLU', 4, 1, 38),
-            text(150, top, 178, top + 5, 'XXX_DANSPOLU', 4, 1, 38),
-            text(6, top + 5, 70, top + 10, l('XXX_LZAOKRUH', 'Zaokrúhlenie:')),
-            text(150, top + 5, 178, top + 10, 'XXX_ZAOKRUH', 4, 0, 38),
-            text(6, top + 11, 90, top + 17, l('XXX_LCKU', 'Celkom k úhrade:'), 5, 1),
-            text(125, top + 11, 178, top + 17, 'XXX_CIASTKA', 5, 1, 38),
-            text(180, top + 11, 193, top + 17, 'XXX_MENA', 5, 1, 37)]
-    if further:
-        out += [text(6, top + 18, 120, top + 23, 'XXX_CVDPH', 4)]
-    return out
+    return out + [text(6, top, 70, top + 5, 'XXX_LSPOLU', 4, 1),
+                  text(100, top, 130, top + 5, 'XXX_BEZDANESPOLU', 4, 1, 38),
+                  text(150, top, 178, top + 5, 'XXX_DANSPOLU', 4, 1, 38),
+                  text(6, top + 5, 70, top + 10, 'XXX_LZAOKRUH'),
+                  text(150, top + 5, 178, top + 10, 'XXX_ZAOKRUH', 4, 0, 38),
+                  text(6, top + 11, 90, top + 17, 'XXX_LCKU', 5, 1),
+                  text(125, top + 11, 178, top + 17, 'XXX_CIASTKA', 5, 1, 38),
+                  text(180, top + 11, 193, top + 17, 'XXX_MENA', 5, 1, 37),
+                  text(6, top + 18, 120, top + 23, 'XXX_CVDPH', 4)]
+
+
+def first_totals(y, vat):
+    """The totals of a first page, narrowed for the payment QR code beside them, in the box of
+    XXX_PAYBYSQUARE (filled with the code, or removed when the invoice asks for no payment)."""
+    out = [text(142, y, 195, y + 40, 'XXX_PAYBYSQUARE', 3.5, 0, 37)]
+    if not vat:
+        return out + [frame(0, y, 140, y + 24),
+                      text(3, y + 2, 92, y + 8, 'Celkom k úhrade:', 5, 1),
+                      text(95, y + 2, 126, y + 8, 'XXX_CIASTKA', 5, 1, 38),
+                      text(127, y + 2, 138, y + 8, 'XXX_MENA', 5, 1, 37),
+                      text(3, y + 8, 92, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4)]
+    out += [frame(0, y, 140, y + 40)]
+    rows = [('Oslobodené od DPH', '1'), ('Sadzba dane: XXX_PERC2 %', '2'),
+            ('Sadzba dane: XXX_PERC3 %', '3')]
+    for i, (label, k) in enumerate(rows):
+        top = y + 1 + 5 * i
+        out += [text(3, top, 43, top + 5, label),
+                text(44, top, 69, top + 5, 'Cena bez dane:'),
+                text(69, top, 92, top + 5, 'XXX_BEZDANE' + k, 4, 0, 38),
+                text(93, top, 103, top + 5, 'DPH:', 4, 0, 37),
+                text(103, top, 126, top + 5, 'XXX_DAN' + k, 4, 0, 38),
+                text(127, top, 138, top + 5, 'XXX_MSMENA', 4, 0, 37)]
+    top = y + 16
+    return out + [text(3, top, 43, top + 5, 'S P O L U:', 4, 1),
+                  text(69, top, 92, top + 5, 'XXX_BEZDANESPOLU', 4, 1, 38),
+                  text(103, top, 126, top + 5, 'XXX_DANSPOLU', 4, 1, 38),
+                  text(3, top + 5, 43, top + 10, 'Zaokrúhlenie:'),
+                  text(103, top + 5, 126, top + 10, 'XXX_ZAOKRUH', 4, 0, 38),
+                  text(3, top + 11, 95, top + 17, 'Celkom k úhrade:', 5, 1),
+                  text(95, top + 11, 126, top + 17, 'XXX_CIASTKA', 5, 1, 38),
+                  text(127, top + 11, 138, top + 17, 'XXX_MENA', 5, 1, 37)]
 
 
 def footer(y, further):
