@@ -336,7 +336,10 @@ private:
             text(6, r1, 60, r2, 5, false, kLeft, QStringLiteral("Zaokrúhlenie:"));
             text(147, r1, 178, r2, 5, false, kRight, Money(rounding));
             text(180, r1, 193, r2, 5, false, kCentre, mena_);
-            text(6, y + 28, 60, y + 34, 5, false, kLeft, QStringLiteral("Celkom k úhrade : "));
+            if (d_.creditNote)
+                text(6, y + 28, 123, y + 34, 5, false, kLeft, CreditNoteTotalCaption() + " :");
+            else
+                text(6, y + 28, 60, y + 34, 5, false, kLeft, QStringLiteral("Celkom k úhrade : "));
         } else {
             text(6, y + 6, 100, y + 12, 5, false, kLeft, QStringLiteral("Spolu :"));
             text(125, y + 6, 178, y + 12, 5, false, kRight, d_.total);
@@ -345,7 +348,8 @@ private:
             text(6, y + 12, 100, y + 18, 5, false, kLeft, QStringLiteral("Zaokrúhlenie :"));
             text(125, y + 12, 178, y + 18, 5, false, kRight, Money(total - base_));
             text(180, y + 12, 193, y + 18, 5, false, kCentre, mena_);
-            text(6, y + 28, 100, y + 34, 6, false, kLeft, QStringLiteral("Celkom k úhrade :"));
+            text(6, y + 28, d_.creditNote ? 123 : 100, y + 34, 6, false, kLeft,
+                 d_.creditNote ? CreditNoteTotalCaption() + " :" : QStringLiteral("Celkom k úhrade :"));
         }
         text(125, y + 28, 178, y + 34, 6, true, kRight, Money(total));
         text(180, y + 28, 193, y + 34, 6, true, kCentre, mena_);
@@ -377,6 +381,8 @@ private:
 };
 
 } // namespace
+
+QString CreditNoteTotalCaption() { return QStringLiteral("Dobropis – suma v prospech odberateľa"); }
 
 int FirstPageLines(double bottomMargin) {
     const double e = 20 - bottomMargin;

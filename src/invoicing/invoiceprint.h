@@ -42,6 +42,10 @@ bool ReadInvoiceForPrint(AppContext& app, qint64 invoiceCode, InvoicePrintData& 
 // The same through a reader that keeps its tables open over many invoices.
 bool ReadInvoiceForPrint(RecordReader& records, qint64 invoiceCode, InvoicePrintData& data);
 
+// What a credit note prints in place of "Celkom k úhrade": its total is not to be paid but
+// credited to the customer (the amount stays as stored).
+QString CreditNoteTotalCaption();
+
 // Lines on page 1 and on each further page for the owner's bottom margin (DOLNYOKRAJ, mm).
 int FirstPageLines(double bottomMargin);
 int FurtherPageLines(double bottomMargin);

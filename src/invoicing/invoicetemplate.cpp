@@ -46,6 +46,8 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
     const ItemFormat& fmt = d.format;
     const QString mena = inv("MENA");
     const bool last = page == pages;
+    const QString payable = d.creditNote ? CreditNoteTotalCaption() + u':'
+                                         : QStringLiteral("Celkom k úhrade:");
 
     if (page == 1) {
         put("XXX_FIRMADOD", o("NAZOV"));
@@ -82,6 +84,7 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
         put("XXX_SWIFT", d.account.value("BICSWIFT"));
         put("XXX_IBAN", d.account.value("IBAN"));
         put("XXX_VYSTAVIL", issuer);
+        put("XXX_LCKU", payable);
     }
     put("XXX_STRANA", pages > 1 ? QStringLiteral("Strana: %1/%2").arg(page).arg(pages) : QString());
 
@@ -182,7 +185,6 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
                                            {"XXX_LSPOLU", "S P O L U:"},
                                            {"XXX_LZAOKRUH", "Zaokrúhlenie:"},
                                            {"XXX_LPERC", "%"},
-                                           {"XXX_LCKU", "Celkom k úhrade:"},
                                            {"XXX_LMCENABD", "Cena bez dane:"},
                                            {"XXX_LMDPH", "DPH:"},
                                            {"XXX_LMSADZBAD", "Sadzba dane:"}};
@@ -194,6 +196,7 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
                     else
                         put(name, QString::fromUtf8(l[1]));
                 }
+                put("XXX_LCKU", payable);
             }
         } else {
             for (const char* empty : {"XXX_LPP", "XXX_PP", "XXX_LVYSTAVIL", "XXX_VYSTAVIL",

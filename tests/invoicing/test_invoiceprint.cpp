@@ -38,6 +38,8 @@ private slots:
     void noPayBySquare_data();
     void noPayBySquare();
     void templateWithoutPlaceholder();
+    void creditNoteTotal_data();
+    void creditNoteTotal();
 };
 
 namespace {
@@ -511,6 +513,43 @@ void TestInvoicePrint::templateWithoutPlaceholder() {
     QVERIFY(Has(doc.pages[0], "119,00"));
     QVERIFY(CodeBoxes(doc.pages[0]).isEmpty());
     QVERIFY(!Has(doc.pages[0], "PAY by square"));
+}
+
+void TestInvoicePrint::creditNoteTotal_data() {
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("absent");
+    const QString credit = "Dobropis – suma v prospech odberateľa";
+    QTest::newRow("drawn invoice") << false << "A" << "F" << "Celkom k úhrade : " << credit + " :";
+    QTest::newRow("drawn credit note") << false << "A" << "D" << credit + " :" << "Celkom k úhrade : ";
+    QTest::newRow("drawn credit note, non-payer")
+        << false << "N" << "D" << credit + " :" << "Celkom k úhrade :";
+    QTest::newRow("form invoice") << true << "A" << "F" << "Celkom k úhrade:" << credit + ":";
+    QTest::newRow("form credit note") << true << "A" << "D" << credit + ":" << "Celkom k úhrade:";
+    QTest::newRow("form credit note, non-payer")
+        << true << "N" << "D" << credit + ":" << "Celkom k úhrade:";
+}
+
+// A credit note's total is credited to the customer, not to be paid; it stays as stored.
+void TestInvoicePrint::creditNoteTotal() {
+    QFETCH(bool, fromTemplate);
+    QFETCH(QString, payer);
+    QFETCH(QString, type);
+    QFETCH(QString, caption);
+    QFETCH(QString, absent);
+    InvoicingFixture f;
+    SeedInvoicing(f, {{"PLATCADAN", payer}});
+    const QString sign = type == "D" ? "-" : "";
+    AddStoredInvoice(f, 1, "2010/001", "0012345", "15.6.2010",
+                     {"Rámy|" + sign + "1|ks|100|19|" + sign + "100"}, {{"TYP", type}});
+    const ReportDocument doc = fromTemplate ? PrintedFromTemplate(f, 1) : Printed(f, 1);
+    QCOMPARE(doc.pages.size(), 1);
+    QVERIFY2(Has(doc.pages[0], caption), qPrintable(caption));
+    QVERIFY2(!Has(doc.pages[0], absent), qPrintable(absent));
+    const QString total = sign + (payer == "A" ? "119,00" : "100,00");
+    QVERIFY2(Has(doc.pages[0], total), qPrintable(total));
 }
 
 VIDORAW_TEST(TestInvoicePrint)

@@ -132,7 +132,7 @@ def first_totals(y, vat):
     out = [text(142, y, 195, y + 40, 'XXX_PAYBYSQUARE', 3.5, 0, 37)]
     if not vat:
         return out + [frame(0, y, 140, y + 24),
-                      text(3, y + 2, 92, y + 8, 'Celkom k úhrade:', 5, 1),
+                      text(3, y + 2, 92, y + 8, 'XXX_LCKU', 5, 1),
                       text(95, y + 2, 126, y + 8, 'XXX_CIASTKA', 5, 1, 38),
                       text(127, y + 2, 138, y + 8, 'XXX_MENA', 5, 1, 37),
                       text(3, y + 8, 92, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4)]
@@ -153,7 +153,7 @@ def first_totals(y, vat):
                   text(103, top, 126, top + 5, 'XXX_DANSPOLU', 4, 1, 38),
                   text(3, top + 5, 43, top + 10, 'Zaokrúhlenie:'),
                   text(103, top + 5, 126, top + 10, 'XXX_ZAOKRUH', 4, 0, 38),
-                  text(3, top + 11, 95, top + 17, 'Celkom k úhrade:', 5, 1),
+                  text(3, top + 11, 95, top + 17, 'XXX_LCKU', 5, 1),
                   text(95, top + 11, 126, top + 17, 'XXX_CIASTKA', 5, 1, 38),
                   text(127, top + 11, 138, top + 17, 'XXX_MENA', 5, 1, 37)]
 
