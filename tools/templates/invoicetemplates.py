@@ -32,7 +32,7 @@ def header(vat):
         text(2, 36, 95, 41, 'XXX_ADR3DOD XXX_ADR2DOD'),
         text(2, 41, 95, 46, 'XXX_ADR4DOD'),
         text(2, 47, 95, 52, 'IČO: XXX_ICODOD'),
-        text(2, 52, 95, 57, 'DIČ: XXX_DICDOD'),
+        text(2, 52, 95, 57, 'DIČ: XXX_DICDOD   IČ DPH: XXX_ICDPHDOD' if vat else 'DIČ: XXX_DICDOD'),
         text(2, 62, 95, 67, 'XXX_BANKA'),
         text(2, 67, 95, 72, 'Účet: XXX_UCET'),
         text(99, 15, 193, 21, 'XXX_CISLOFD XXX_CISFAKTU', 5, 1),
@@ -52,8 +52,7 @@ def header(vat):
         text(2, 86, 193, 91, 'XXX_REGCISLO', 3.5),
     ]
     if vat:
-        out += [text(2, 52, 95, 57, 'IČ DPH: XXX_ICDPHDOD', 4),
-                text(99, 64, 193, 69, 'IČ DPH: XXX_ICDPHODB'),
+        out += [text(99, 64, 193, 69, 'IČ DPH: XXX_ICDPHODB'),
                 text(2, 57, 95, 62, 'SWIFT: XXX_SWIFT  IBAN: XXX_IBAN', 3.5)]
     return out
 
