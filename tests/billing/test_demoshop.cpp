@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "core/values.h"
 #include "demoshop.h"
+#include "invoicing/invoiceprint.h"
+#include "invoicing/invoiceqr.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
 #include "shell/program.h"
@@ -117,6 +119,17 @@ void TestDemoShop::shopHoldsWhatWasAskedFor() {
         QVERIFY(qAbs(general.field("SUMA").asFloat() - TotalsOfInvoice(a.app, 4).insurer) <= 0.03);
     }
     QCOMPARE(fromInsurer, 1);
+    // Every invoice asks for its payment with the PAY by square code, no credit note does.
+    QList<std::pair<QString, qint64>> invoices;
+    for (general.first(); !general.eof(); general.next())
+        invoices.append({general.field("TYP").asString(), general.field("KOD").asInteger()});
+    QVERIFY(invoices.size() > 10);
+    for (const auto& [type, code] : invoices) {
+        InvoicePrintData print;
+        QVERIFY(ReadInvoiceForPrint(a.app, code, print));
+        PaymentOrder payment;
+        QCOMPARE(InvoicePayment(print, payment), type == "F");
+    }
     // Every client's birth number passes modulo 11.
     Table& clients = a.table(module::kKlient);
     for (clients.first(); !clients.eof(); clients.next())
