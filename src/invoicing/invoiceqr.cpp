@@ -24,14 +24,8 @@ constexpr double kSmallestModule = 0.3;
 
 double Hundredths(double mm) { return std::round(mm * 100) / 100; }
 
-ReportObject Box(double x1, double y1, double x2, double y2) {
-    ReportObject o = DefaultObject(kBox);
-    o.x1 = x1;
-    o.y1 = y1;
-    o.x2 = x2;
-    o.y2 = y2;
-    o.penWidth = 0;
-    o.penColour = kBlack;
+ReportObject DarkBox(double x1, double y1, double x2, double y2) {
+    ReportObject o = ShapeObject(kBox, x1, y1, x2, y2, 0, kBlack);
     o.fillColour = kBlack;
     return o;
 }
@@ -94,7 +88,7 @@ QVector<ReportObject> PayBySquareObjects(const PaymentOrder& order, double x1, d
             int end = x;
             while (end < qr.size && qr.at(end, y))
                 ++end;
-            out << Box(Hundredths(left + x * module), rowTop, Hundredths(left + end * module),
+            out << DarkBox(Hundredths(left + x * module), rowTop, Hundredths(left + end * module),
                        rowBottom);
             x = end;
         }

@@ -18,18 +18,6 @@ namespace vidoraw {
 
 namespace {
 
-ReportObject Shape(int kind, double x1, double y1, double x2, double y2, double penWidth,
-                   ReportColour pen) {
-    ReportObject o = DefaultObject(kind);
-    o.x1 = x1;
-    o.y1 = y1;
-    o.x2 = x2;
-    o.y2 = y2;
-    o.penWidth = penWidth;
-    o.penColour = pen;
-    return o;
-}
-
 bool DefaultLaunch(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
@@ -213,19 +201,19 @@ void ReportWriter::put(const ReportObject& o) {
 
 void ReportWriter::ReportLine(ReportColour colour, double x1, double y1, double x2, double y2,
                               double penWidth) {
-    put(Shape(kLine, x1, y1, x2, y2, penWidth, colour));
+    put(ShapeObject(kLine, x1, y1, x2, y2, penWidth, colour));
 }
 
 void ReportWriter::ReportBox(ReportColour penColour, ReportColour fillColour, double x1,
                              double y1, double x2, double y2, double penWidth) {
-    ReportObject o = Shape(kBox, x1, y1, x2, y2, penWidth, penColour);
+    ReportObject o = ShapeObject(kBox, x1, y1, x2, y2, penWidth, penColour);
     o.fillColour = fillColour;
     put(o);
 }
 
 void ReportWriter::ReportFrame(ReportColour colour, double x1, double y1, double x2, double y2,
                                double penWidth) {
-    put(Shape(kFrame, x1, y1, x2, y2, penWidth, colour));
+    put(ShapeObject(kFrame, x1, y1, x2, y2, penWidth, colour));
 }
 
 void ReportWriter::ReportText(const QString& fontName, bool bold, bool italic, bool underline,

@@ -73,21 +73,11 @@ QRectF BoxOf(const ReportPage& page, const QString& text) {
     return QRectF();
 }
 
-ReportDocument Printed(InvoicingFixture& f, qint64 code) {
+// The invoice drawn, or filled into the forms, as the report file holds it.
+ReportDocument Printed(InvoicingFixture& f, qint64 code, bool fromTemplate = false) {
     const QString file = f.dataDir.filePath("faktura.zst");
-    if (!PrintInvoice(f.app, code, "N", file))
+    if (!(fromTemplate ? PrintInvoiceFromTemplate : PrintInvoice)(f.app, code, "N", file))
         qWarning() << "print failed";
-    ReportDocument doc;
-    QString error;
-    if (!LoadReport(file, doc, &error))
-        qWarning() << error;
-    return doc;
-}
-
-ReportDocument PrintedFromTemplate(InvoicingFixture& f, qint64 code) {
-    const QString file = f.dataDir.filePath("faktura.zst");
-    if (!PrintInvoiceFromTemplate(f.app, code, "N", file))
-        qWarning() << "template print failed";
     ReportDocument doc;
     QString error;
     if (!LoadReport(file, doc, &error))
@@ -435,7 +425,7 @@ void TestInvoicePrint::payBySquareReadBack() {
     QFETCH(QRectF, slot);
     InvoicingFixture f;
     AddPayableInvoice(f, payer, lines);
-    const ReportDocument doc = fromTemplate ? PrintedFromTemplate(f, 1) : Printed(f, 1);
+    const ReportDocument doc = Printed(f, 1, fromTemplate);
     const QList<QRectF> modules = CodeBoxes(doc.pages[0]);
     QVERIFY(modules.size() > 100);
     for (const QRectF& m : modules)
@@ -484,7 +474,7 @@ void TestInvoicePrint::noPayBySquare() {
         more.append({v.section('=', 0, 0), v.section('=', 1)});
     AddPayableInvoice(f, "A", lines, more);
     QVERIFY(f.setFields(module::kUcty, 1, {{"IBAN", iban}}));
-    const ReportDocument doc = fromTemplate ? PrintedFromTemplate(f, 1) : Printed(f, 1);
+    const ReportDocument doc = Printed(f, 1, fromTemplate);
     QVERIFY(!doc.pages.isEmpty());
     for (const ReportPage& page : doc.pages) {
         QVERIFY(CodeBoxes(page).isEmpty());
@@ -507,7 +497,7 @@ void TestInvoicePrint::templateWithoutPlaceholder() {
     InvoicingFixture f;
     AddPayableInvoice(f, "A", {"Rámy|1|ks|100|19|100"});
     SetTemplateDirectory(forms.path());
-    const ReportDocument doc = PrintedFromTemplate(f, 1);
+    const ReportDocument doc = Printed(f, 1, true);
     SetTemplateDirectory(QString());
     QCOMPARE(doc.pages.size(), 1);
     QVERIFY(Has(doc.pages[0], "119,00"));
@@ -544,7 +534,7 @@ void TestInvoicePrint::creditNoteTotal() {
     const QString sign = type == "D" ? "-" : "";
     AddStoredInvoice(f, 1, "2010/001", "0012345", "15.6.2010",
                      {"Rámy|" + sign + "1|ks|100|19|" + sign + "100"}, {{"TYP", type}});
-    const ReportDocument doc = fromTemplate ? PrintedFromTemplate(f, 1) : Printed(f, 1);
+    const ReportDocument doc = Printed(f, 1, fromTemplate);
     QCOMPARE(doc.pages.size(), 1);
     QVERIFY2(Has(doc.pages[0], caption), qPrintable(caption));
     QVERIFY2(!Has(doc.pages[0], absent), qPrintable(absent));

@@ -93,6 +93,38 @@ def totals(y, vat, further):
     return further_totals(y, vat) if further else first_totals(y, vat)
 
 
+# Where the VAT totals stand: the full width of a further page, or a first page's narrowed for
+# the payment code. Each a column's x1, x2; 'frame' the right edge of the frame.
+FULL = dict(frame=195, label=(6, 70), cena=(72, 100), base=(100, 130), dph=(135, 150),
+            tax=(150, 178), mena=(180, 193), lcku=(6, 90), ciastka=(125, 178))
+NARROW = dict(frame=140, label=(3, 43), cena=(44, 69), base=(69, 92), dph=(93, 103),
+              tax=(103, 126), mena=(127, 138), lcku=(3, 95), ciastka=(95, 126))
+
+
+def vat_totals(y, c, rows, cena, dph, spolu, zaokruh):
+    """The three rates, their sum, the rounding and the total; rows holds each rate's label."""
+    def cell(col, top, bottom, value, h=4, bold=0, fmt=36):
+        return text(c[col][0], top, c[col][1], bottom, value, h, bold, fmt)
+    out = [frame(0, y, c['frame'], y + 40)]
+    for i, label in enumerate(rows):
+        top, k = y + 1 + 5 * i, str(i + 1)
+        out += [cell('label', top, top + 5, label),
+                cell('cena', top, top + 5, cena),
+                cell('base', top, top + 5, 'XXX_BEZDANE' + k, fmt=38),
+                cell('dph', top, top + 5, dph, fmt=37),
+                cell('tax', top, top + 5, 'XXX_DAN' + k, fmt=38),
+                cell('mena', top, top + 5, 'XXX_MSMENA', fmt=37)]
+    top = y + 16
+    return out + [cell('label', top, top + 5, spolu, bold=1),
+                  cell('base', top, top + 5, 'XXX_BEZDANESPOLU', bold=1, fmt=38),
+                  cell('tax', top, top + 5, 'XXX_DANSPOLU', bold=1, fmt=38),
+                  cell('label', top + 5, top + 10, zaokruh),
+                  cell('tax', top + 5, top + 10, 'XXX_ZAOKRUH', fmt=38),
+                  cell('lcku', top + 11, top + 17, 'XXX_LCKU', 5, 1),
+                  cell('ciastka', top + 11, top + 17, 'XXX_CIASTKA', 5, 1, 38),
+                  cell('mena', top + 11, top + 17, 'XXX_MENA', 5, 1, 37)]
+
+
 def further_totals(y, vat):
     """The totals of a further page: labels that only the last page fills."""
     if not vat:
@@ -102,27 +134,10 @@ def further_totals(y, vat):
                 text(180, y + 2, 193, y + 8, 'XXX_MENA', 5, 1, 37),
                 text(6, y + 8, 120, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4),
                 text(6, y + 14, 120, y + 19, 'XXX_CVDPH', 4)]
-    out = [frame(0, y, 195, y + 40)]
-    rows = [('XXX_LOSLOBODENE', '1'), ('XXX_LSADZBAD XXX_PERC2 XXX_LPERC', '2'),
-            ('XXX_LMSADZBAD XXX_PERC3 XXX_LPERC', '3')]
-    for i, (label, k) in enumerate(rows):
-        top = y + 1 + 5 * i
-        out += [text(6, top, 70, top + 5, label),
-                text(72, top, 100, top + 5, 'XXX_LMCENABD'),
-                text(100, top, 130, top + 5, 'XXX_BEZDANE' + k, 4, 0, 38),
-                text(135, top, 150, top + 5, 'XXX_LMDPH', 4, 0, 37),
-                text(150, top, 178, top + 5, 'XXX_DAN' + k, 4, 0, 38),
-                text(180, top, 193, top + 5, 'XXX_MSMENA', 4, 0, 37)]
-    top = y + 16
-    return out + [text(6, top, 70, top + 5, 'XXX_LSPOLU', 4, 1),
-                  text(100, top, 130, top + 5, 'XXX_BEZDANESPOLU', 4, 1, 38),
-                  text(150, top, 178, top + 5, 'XXX_DANSPOLU', 4, 1, 38),
-                  text(6, top + 5, 70, top + 10, 'XXX_LZAOKRUH'),
-                  text(150, top + 5, 178, top + 10, 'XXX_ZAOKRUH', 4, 0, 38),
-                  text(6, top + 11, 90, top + 17, 'XXX_LCKU', 5, 1),
-                  text(125, top + 11, 178, top + 17, 'XXX_CIASTKA', 5, 1, 38),
-                  text(180, top + 11, 193, top + 17, 'XXX_MENA', 5, 1, 37),
-                  text(6, top + 18, 120, top + 23, 'XXX_CVDPH', 4)]
+    rows = ['XXX_LOSLOBODENE', 'XXX_LSADZBAD XXX_PERC2 XXX_LPERC',
+            'XXX_LMSADZBAD XXX_PERC3 XXX_LPERC']
+    return vat_totals(y, FULL, rows, 'XXX_LMCENABD', 'XXX_LMDPH', 'XXX_LSPOLU',
+                      'XXX_LZAOKRUH') + [text(6, y + 34, 120, y + 39, 'XXX_CVDPH', 4)]
 
 
 def first_totals(y, vat):
@@ -135,26 +150,9 @@ def first_totals(y, vat):
                       text(95, y + 2, 126, y + 8, 'XXX_CIASTKA', 5, 1, 38),
                       text(127, y + 2, 138, y + 8, 'XXX_MENA', 5, 1, 37),
                       text(3, y + 8, 92, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4)]
-    out += [frame(0, y, 140, y + 40)]
-    rows = [('Oslobodené od DPH', '1'), ('Sadzba dane: XXX_PERC2 %', '2'),
-            ('Sadzba dane: XXX_PERC3 %', '3')]
-    for i, (label, k) in enumerate(rows):
-        top = y + 1 + 5 * i
-        out += [text(3, top, 43, top + 5, label),
-                text(44, top, 69, top + 5, 'Cena bez dane:'),
-                text(69, top, 92, top + 5, 'XXX_BEZDANE' + k, 4, 0, 38),
-                text(93, top, 103, top + 5, 'DPH:', 4, 0, 37),
-                text(103, top, 126, top + 5, 'XXX_DAN' + k, 4, 0, 38),
-                text(127, top, 138, top + 5, 'XXX_MSMENA', 4, 0, 37)]
-    top = y + 16
-    return out + [text(3, top, 43, top + 5, 'S P O L U:', 4, 1),
-                  text(69, top, 92, top + 5, 'XXX_BEZDANESPOLU', 4, 1, 38),
-                  text(103, top, 126, top + 5, 'XXX_DANSPOLU', 4, 1, 38),
-                  text(3, top + 5, 43, top + 10, 'Zaokrúhlenie:'),
-                  text(103, top + 5, 126, top + 10, 'XXX_ZAOKRUH', 4, 0, 38),
-                  text(3, top + 11, 95, top + 17, 'XXX_LCKU', 5, 1),
-                  text(95, top + 11, 126, top + 17, 'XXX_CIASTKA', 5, 1, 38),
-                  text(127, top + 11, 138, top + 17, 'XXX_MENA', 5, 1, 37)]
+    rows = ['Oslobodené od DPH', 'Sadzba dane: XXX_PERC2 %', 'Sadzba dane: XXX_PERC3 %']
+    return out + vat_totals(y, NARROW, rows, 'Cena bez dane:', 'DPH:', 'S P O L U:',
+                            'Zaokrúhlenie:')
 
 
 def footer(y, further):

@@ -367,6 +367,18 @@ ReportObject DefaultObject(int kind) {
     return o;
 }
 
+ReportObject ShapeObject(int kind, double x1, double y1, double x2, double y2, double penWidth,
+                         ReportColour pen) {
+    ReportObject o = DefaultObject(kind);
+    o.x1 = x1;
+    o.y1 = y1;
+    o.x2 = x2;
+    o.y2 = y2;
+    o.penWidth = penWidth;
+    o.penColour = pen;
+    return o;
+}
+
 double ReadReportNumber(QStringView field) {
     // The longest number at the start of the field, after blanks: [+-]digits[.digits][e[+-]digits]
     // (or .digits); anything else reads as 0, and so does a value out of range.

@@ -109,6 +109,9 @@ struct ReportLimits {
 };
 
 ReportObject DefaultObject(int kind);
+// A line, box or frame (kinds 0, 1, 4) from corner to corner with its pen.
+ReportObject ShapeObject(int kind, double x1, double y1, double x2, double y2, double penWidth,
+                         ReportColour pen);
 
 // Reads a report file: false (with a message) when it cannot be opened, is not a regular
 // file, is too large, or its first line is not "[STRANA]".
