@@ -88,8 +88,8 @@ QVector<ReportObject> PayBySquareObjects(const PaymentOrder& order, double x1, d
             int end = x;
             while (end < qr.size && qr.at(end, y))
                 ++end;
-            out << DarkBox(Hundredths(left + x * module), rowTop, Hundredths(left + end * module),
-                       rowBottom);
+            out << DarkBox(Hundredths(left + x * module), rowTop,
+                           Hundredths(left + end * module), rowBottom);
             x = end;
         }
     }
