@@ -93,6 +93,11 @@ QVector<ReportObject> PayBySquareObjects(const PaymentOrder& order, double x1, d
             x = end;
         }
     }
+    // An empty white box: printing straight on the page lays text over the last box's fill, as
+    // the printer's own drawing does, so the code must not leave it black.
+    ReportObject white = ShapeObject(kBox, x1, y1, x1, y1, 0, kWhite);
+    white.fillColour = kWhite;
+    out << white;
     ReportObject caption = DefaultObject(kBoxText);
     caption.x1 = x1;
     caption.y1 = codeBottom;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QXmlStreamReader>
 
@@ -186,6 +187,7 @@ private slots:
     void editingAnIssuedInvoiceAsksFirst();
     void noWindowIsMade();
     void commandLine();
+    void embeddedPrintIsReadable();
 };
 
 void TestEInvoice::identifiers_data() {
@@ -464,6 +466,35 @@ void TestEInvoice::commandLine() {
     const auto [code, output, errors] = run({"--invoice", "2099/999", "--out", out.path(), f.dataDir.path()});
     QCOMPARE(code, 1);
     QVERIFY2(errors.contains("Faktúra 2099/999 nie je v zozname faktúr."), qPrintable(errors));
+}
+
+// The printed invoice inside is drawn straight on its pages, where text lies over the fill of
+// the last box: after the payment code's black boxes it must still be black on white.
+void TestEInvoice::embeddedPrintIsReadable() {
+    EInvoiceFixture f;
+    InvoiceSpec spec;
+    spec.lines = ThreeRates2025();
+    const qint64 code = f.addInvoice(spec);
+    QStringList problems;
+    const IssuedEInvoice issued = Issue(f, code, problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath("print.pdf"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray::fromBase64(Read(issued.xml).pdf.toLatin1()));
+    pdf.close();
+    QCOMPARE(QProcess::execute("pdftoppm", {"-gray", "-r", "40", "-singlefile", pdf.fileName(),
+                                            dir.filePath("page")}),
+             0);
+    QImage page(dir.filePath("page.pgm"));
+    QVERIFY(!page.isNull());
+    qint64 dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 96 ? 1 : 0;
+    // Text, lines and the code: a few percent of the page, never whole blocks.
+    const double share = double(dark) / (page.width() * page.height());
+    QVERIFY2(share < 0.06, qPrintable(QString::number(share)));
 }
 
 VIDORAW_TEST(TestEInvoice)

@@ -288,9 +288,9 @@ bool WriteInvoiceCustomers(AppContext& app, QString* error) {
     TableFiller currencies(app, module::kMena, error);
     return currencies.add({{"KODMENY", "EUR"}, {"MENA", QStringLiteral("Euro")}}) &&
            accounts.add({{"UCET", "VUB1"}, {"NAZOV", QStringLiteral("Všeobecná úverová banka")},
-                         {"POBOCKA", QStringLiteral("Košice")}, {"CISUCET", "1234567890"},
+                         {"POBOCKA", QStringLiteral("Košice")}, {"CISUCET", "1234567899"},
                          {"KODBAN", "0200"}, {"PBN", "B"},
-                         {"IBAN", QStringLiteral("SK67 0200 0000 0012 3456 7890")},
+                         {"IBAN", QStringLiteral("SK18 0200 0000 0012 3456 7899")},
                          {"BICSWIFT", "SUBASKBX"}}) &&
            symbols.add({{"KODKS", "0308"}, {"NAZOV", QStringLiteral("Platby za tovar")}});
 }
