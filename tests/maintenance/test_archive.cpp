@@ -21,6 +21,30 @@ QStringList FilesIn(const QString& dir) {
 // A volume size that splits an archive of total bytes into three volumes.
 QString ThirdOf(qint64 total) { return QString::number(qint64(total * 0.4)); }
 
+// Takes the packed copies of tables out of the one-volume archive in dir with the archiver,
+// and writes its count again, as someone trimming an archive by hand would.
+void TakeOutOfArchive(const QString& dir, const QStringList& tables) {
+    QStringList args{"d", "-y", "VIDORAW.ARJ"};
+    for (const QString& t : tables)
+        args << PackedName(t);
+    QProcess arj;
+    arj.setWorkingDirectory(dir);
+    arj.start(ArchiverProgram(), args);
+    QVERIFY(arj.waitForFinished(60000));
+    QCOMPARE(arj.exitCode(), 0);
+    QProcess list;
+    list.setWorkingDirectory(dir);
+    list.start(ArchiverProgram(), {"l", "VIDORAW.ARJ"});
+    QVERIFY(list.waitForFinished(60000));
+    const QByteArray listed = list.readAllStandardOutput();
+    QVERIFY(listed.contains("ZSYSTEM.DB"));
+    for (const QString& t : tables)
+        QVERIFY2(!listed.contains(PackedName(t).toLatin1()), listed.constData());
+    QFile count(QDir(dir).filePath("POCET.TXT"));
+    QVERIFY(count.open(QIODevice::WriteOnly));
+    count.write("0001");
+}
+
 } // namespace
 
 // Archive and restore of a shop's data: volumes on the target as named, the count written
@@ -38,6 +62,8 @@ private slots:
     void refusedArchive();
     void refusedWhileAnotherProgramHasTheData();
     void diskettesAreFolders();
+    void archiveLackingTables_data();
+    void archiveLackingTables();
 };
 
 void TestArchive::volumeNames_data() {
@@ -281,6 +307,69 @@ void TestArchive::diskettesAreFolders() {
              (QStringList{"Vlož disketu do mechaniky A a stlač ENTER!", "Obnova prebehla úspešne!"}));
     QString why;
     QVERIFY2(SameData(shop.data(), before, &why), qPrintable(why));
+}
+
+void TestArchive::archiveLackingTables_data() {
+    QTest::addColumn<double>("version");      // the data version of the archive
+    QTest::addColumn<QStringList>("removed"); // tables taken out of the archive
+    QTest::addColumn<QString>("emptied");     // a table emptied before archiving
+    QTest::addColumn<QStringList>("refused"); // the tables the refusal names; none: restored
+    const QStringList none;
+    QTest::newRow("tables taken out") << 1.15 << QStringList{"POUKAZ.DB", "KLIENT.DB"} << ""
+                                      << QStringList{"POUKAZ.DB", "KLIENT.DB"};
+    QTest::newRow("a version before the table") << 1.03 << QStringList{"KLIENT.DB"} << "" << none;
+    QTest::newRow("the version that made the table")
+        << 1.04 << QStringList{"KLIENT.DB"} << "" << QStringList{"KLIENT.DB"};
+    QTest::newRow("a table without rows")
+        << 1.15 << QStringList{"KLIENT.DB"} << "KLIENT.DB" << none;
+}
+
+// A restore replaces only what the archive holds: an archive lacking a table with rows is
+// refused before anything changes, unless its data version had no such table yet.
+void TestArchive::archiveLackingTables() {
+    QFETCH(double, version);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, emptied);
+    QFETCH(QStringList, refused);
+    ShopFixture shop(60);
+    if (!emptied.isEmpty()) {
+        QString why;
+        QVERIFY2(shop.app->db->emptyTable(emptied, &why), qPrintable(why));
+    }
+    QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", version}}));
+    const DataText original = shop.data();
+    QVERIFY(shop.archive(QStringLiteral("100000k")));
+    shop.ui.takeNotices();
+    QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.15}}));
+    TakeOutOfArchive(shop.archiveDir.path(), removed);
+    if (QTest::currentTestFailed())
+        return;
+    shop.changeData();
+    const DataText changed = shop.data();
+
+    const bool restored = shop.restore();
+    const QList<RecordedNotice> notices = shop.ui.takeNotices();
+    QString why;
+    if (!refused.isEmpty()) {
+        QVERIFY(!restored);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].title, QStringLiteral("Chyba"));
+        QVERIFY2(notices[0].text.startsWith("Archív nie je úplný, chýbajú v ňom tabuľky: "),
+                 qPrintable(notices[0].text));
+        for (const QString& t : refused)
+            QVERIFY2(notices[0].text.contains(t), qPrintable(notices[0].text));
+        QVERIFY2(SameData(shop.data(), changed, &why), qPrintable(why));
+        QVERIFY(!QFileInfo::exists(shop.dataDir.filePath("ZALOHA")));
+        return;
+    }
+    QVERIFY(restored);
+    QCOMPARE(TextsOf(notices), QStringList{"Obnova prebehla úspešne!"});
+    // The tables the archive lacks are kept as they were; the rest, the version included, are
+    // the archive's (the upgrade after the restore brings them up to this version).
+    DataText expected = original;
+    for (const QString& t : removed)
+        expected[t] = changed[t];
+    QVERIFY2(SameData(shop.data(), expected, &why), qPrintable(why));
 }
 
 VIDORAW_TEST(TestArchive)

@@ -22,7 +22,7 @@ void TestKilledRestore::killedAtStep_data() {
     QTest::newRow("checking tables") << "check POUKAZ.DB" << false;
     QTest::newRow("keeping the data aside") << "aside" << false;
     QTest::newRow("replacing tables") << "replace POUKAZ.DB" << false;
-    QTest::newRow("replacing the last table") << "replace typks.db" << false;
+    QTest::newRow("replacing the last table") << "replace koment.db" << false;
     QTest::newRow("after the replacement") << "restored" << true;
 }
 
