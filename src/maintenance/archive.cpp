@@ -1,5 +1,6 @@
 #include "maintenance/archive.h"
 
+#include "core/engine/integrity.h"
 #include "core/engine/table.h"
 #include "core/interaction.h"
 #include "core/settings.h"
@@ -73,6 +74,8 @@ private:
     }
     bool prepareWorkFolder();
     bool takeTables();
+    bool takeTable(const QString& file, QString* why);
+    bool complete();
     bool pack();
     bool copyVolumes();
     bool removeStale();
@@ -115,23 +118,53 @@ bool Archiver::takeTables() {
         window_.setStep(done++);
         if (!app_.db->tableExists(file))
             continue; // never made: nothing to keep
-        const QString copy = PackedName(file);
-        window_.say(QStringLiteral("Kópia : ") + file + QStringLiteral(" => ") + copy);
+        window_.say(QStringLiteral("Kópia : ") + file + QStringLiteral(" => ") + PackedName(file));
         progress(QStringLiteral("dump ") + file);
         QString why;
-        if (DumpTable(*app_.db, file, QDir(work_).filePath(copy), &why)) {
-            packed_ << copy;
+        if (takeTable(file, &why)) {
+            packed_ << PackedName(file);
             continue;
         }
-        if (AskConfirm(QStringLiteral(" Nemôžem otvoriť zdrojový súbor ") + file +
-                           QStringLiteral(" (") + why + QStringLiteral(") Ukončiť? "),
-                       owner_) == 1)
+        if (AskConfirm(why, owner_) == 1)
             return false;
         notTaken_ << file;
     }
     snapshot.rollback(); // nothing was written
     window_.setStep(done);
     return true;
+}
+
+// The table's copy, checked as written: sound, and holding every row. False with the question
+// that asks whether to end.
+bool Archiver::takeTable(const QString& file, QString* why) {
+    const QString copy = QDir(work_).filePath(PackedName(file));
+    if (!DumpTable(*app_.db, file, copy, why)) {
+        *why = QStringLiteral(" Nemôžem otvoriť zdrojový súbor ") + file + QStringLiteral(" (") +
+               *why + QStringLiteral(") Ukončiť? ");
+        return false;
+    }
+    progress(QStringLiteral("verify ") + file);
+    Table source(app_.db, file);
+    if (!source.open()) {
+        *why = QStringLiteral(" Nemôžem otvoriť zdrojový súbor ") + file + QStringLiteral(" (") +
+               source.lastError() + QStringLiteral(") Ukončiť? ");
+        return false;
+    }
+    if (!CheckTableFile(copy, file, source.recordCount(), why)) {
+        *why = QStringLiteral(" Kópia tabuľky %1 je chybná (%2). Ukončiť? ").arg(file, *why);
+        return false;
+    }
+    return true;
+}
+
+bool Archiver::complete() {
+    if (notTaken_.isEmpty())
+        return true;
+    error(QStringLiteral("Archív by nebol úplný, chýbali by v ňom tabuľky: %1. Archivácia nebola "
+                         "dokončená, archív na cieli zostal nezmenený. Odstráňte príčinu chyby "
+                         "(napríklad uvoľnite miesto na disku s údajmi) a archiváciu zopakujte.")
+              .arg(notTaken_.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool Archiver::pack() {
@@ -265,17 +298,12 @@ bool Archiver::run() {
     if (!access.granted())
         return false;
     window_.show();
-    const bool ok = prepareWorkFolder() && takeTables() && pack() && copyVolumes();
+    const bool ok = prepareWorkFolder() && takeTables() && complete() && pack() && copyVolumes();
     cleanUp();
     window_.hide();
     access.release();
     if (!ok)
         return false;
-    if (!notTaken_.isEmpty()) {
-        error(QStringLiteral("Archív nie je úplný, chýbajú v ňom tabuľky: %1")
-                  .arg(notTaken_.join(QStringLiteral(", "))));
-        return false;
-    }
     progress(QStringLiteral("done"));
     ShowNotice(QStringLiteral("Oznam"), QStringLiteral("Archivácia prebehla úspešne!"),
                NoticeKind::Information, owner_);

@@ -144,14 +144,32 @@ struct ShopFixture {
         }
         app->registry.ReleaseAll();
     }
-    bool archive(const QString& volumeSize = QStringLiteral("200k")) {
+    // Into target (the archive directory when empty); progress hears each step.
+    bool archive(const QString& volumeSize = QStringLiteral("200k"),
+                 const std::function<void(const QString&)>& progress = {},
+                 const QString& target = {}) {
         ArchiveOptions options;
         options.volumeSize = volumeSize;
-        return ArchiveData(*app, ArchivePlace::Directory, archiveDir.path(), nullptr, options);
+        options.progress = progress;
+        return ArchiveData(*app, ArchivePlace::Directory,
+                           target.isEmpty() ? archiveDir.path() : target, nullptr, options);
     }
     bool restore() {
         return RestoreData(*app, ArchivePlace::Directory, archiveDir.path(), nullptr, {});
     }
 };
+
+// Every entry of a folder: a file with its bytes, a folder as "<folder>".
+inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile f(fi.filePath());
+        out[fi.fileName()] = fi.isDir()                         ? QByteArray("<folder>")
+                             : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                               : QByteArray("<unreadable>");
+    }
+    return out;
+}
 
 } // namespace vidoraw::test

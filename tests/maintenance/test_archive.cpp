@@ -1,13 +1,17 @@
 #include "core/engine/integrity.h"
+#include "core/safefile.h"
 #include "framework/systemrecord.h"
 #include "maintenance/archivefiles.h"
 #include "maintenance/tabledump.h"
 #include "maintenancefixture.h"
+#include "smalldisk.h"
 #include "testmain.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+
+#include <cerrno>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -45,6 +49,22 @@ void TakeOutOfArchive(const QString& dir, const QStringList& tables) {
     count.write("0001");
 }
 
+// Takes one row out of a taken table file, which stays a sound database file.
+void DropOneRow(const QString& file, const QString& table, const QString& scratch) {
+    QString why;
+    {
+        auto db = OpenDump(file, scratch, table, &why);
+        QVERIFY2(db, qPrintable(why));
+        Table t(db.get(), table);
+        QVERIFY(t.open());
+        WriteLock lock(*db);
+        t.first();
+        QVERIFY(!t.eof() && t.remove());
+        QVERIFY(lock.commit());
+    }
+    QVERIFY(QFile::rename(QDir(scratch).filePath("vidoraw.sqlite"), file));
+}
+
 } // namespace
 
 // Archive and restore of a shop's data: volumes on the target as named, the count written
@@ -64,6 +84,8 @@ private slots:
     void diskettesAreFolders();
     void archiveLackingTables_data();
     void archiveLackingTables();
+    void tableNotTaken_data();
+    void tableNotTaken();
 };
 
 void TestArchive::volumeNames_data() {
@@ -370,6 +392,82 @@ void TestArchive::archiveLackingTables() {
     for (const QString& t : removed)
         expected[t] = changed[t];
     QVERIFY2(SameData(shop.data(), expected, &why), qPrintable(why));
+}
+
+void TestArchive::tableNotTaken_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("answer"); // to the question whether to end
+    QTest::newRow("copy fails, go on") << "copy fails" << 0;
+    QTest::newRow("copy fails, end") << "copy fails" << 1;
+    QTest::newRow("copy cut short after writing") << "cut short" << 0;
+    QTest::newRow("copy lost a row after writing") << "row lost" << 0;
+    QTest::newRow("full disk of the data, go on") << "full disk" << 0;
+}
+
+// An archive without every table is no archive: the previous one stays, no count is written,
+// and the error names what could not be taken.
+void TestArchive::tableNotTaken() {
+    QFETCH(QString, fault);
+    QFETCH(int, answer);
+    ShopFixture shop(300);
+    const DataText original = shop.data();
+    QVERIFY(shop.archive());
+    shop.ui.takeNotices();
+    const QMap<QString, QByteArray> previous = FolderContents(shop.archiveDir.path());
+    shop.changeData();
+
+    const QString copy = shop.dataDir.filePath("ARCH/ZPOUKAZ.DB");
+    std::function<void(const QString&)> progress;
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == "copy fails") {
+        SetFileFaultForTests([](FileOperation op, const QString& path, qint64) {
+            return op == FileOperation::Rename && path.endsWith("/ZPOUKAZ.DB") ? ENOSPC : 0;
+        });
+    } else if (fault == "cut short") {
+        progress = [&](const QString& step) {
+            if (step == "verify POUKAZ.DB")
+                QFile(copy).resize(QFileInfo(copy).size() / 2);
+        };
+    } else if (fault == "row lost") {
+        progress = [&](const QString& step) {
+            if (step == "verify POUKAZ.DB")
+                DropOneRow(copy, "POUKAZ.DB", shop.dataDir.filePath("scratch"));
+        };
+    } else {
+        // The working folder on a disk with room for the tables before POUKAZ.DB only.
+        disk = std::make_unique<SmallDisk>(1024 * 1024, shop.dataDir.filePath("ARCH"));
+        if (!disk->ok())
+            QSKIP("no small disk can be mounted here");
+    }
+    for (int i = 0; i < (answer == 1 ? 1 : 80); ++i)
+        shop.ui.queueAnswer(answer);
+    const bool archived = shop.archive(QStringLiteral("200k"), progress);
+    SetFileFaultForTests({});
+    QVERIFY(!archived);
+    const QList<RecordedNotice> notices = shop.ui.takeNotices();
+    const QStringList questions = shop.ui.questions;
+    shop.ui.clear(); // the answers left for tables that did not fail
+    QVERIFY(!questions.isEmpty());
+    for (const QString& q : questions)
+        QVERIFY2(q.endsWith(" Ukončiť? "), qPrintable(q));
+    QVERIFY2(questions.join('\n').contains("POUKAZ.DB"), qPrintable(questions.join('\n')));
+    if (answer == 1) {
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(notices.isEmpty());
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].title, QStringLiteral("Chyba"));
+        QVERIFY2(notices[0].text.startsWith("Archív by nebol úplný, chýbali by v ňom tabuľky: "),
+                 qPrintable(notices[0].text));
+        QVERIFY2(notices[0].text.contains("POUKAZ.DB"), qPrintable(notices[0].text));
+    }
+    QVERIFY(FolderContents(shop.archiveDir.path()) == previous);
+    disk.reset();
+
+    QVERIFY(shop.restore());
+    QCOMPARE(shop.ui.takeNoticeTexts(), QStringList{"Obnova prebehla úspešne!"});
+    QString why;
+    QVERIFY2(SameData(shop.data(), original, &why), qPrintable(why));
 }
 
 VIDORAW_TEST(TestArchive)
