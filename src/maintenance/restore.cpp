@@ -4,6 +4,7 @@
 #include "core/engine/table.h"
 #include "core/interaction.h"
 #include "maintenance/archivefiles.h"
+#include "maintenance/archiveswitch.h"
 #include "maintenance/dataversion.h"
 #include "maintenance/exclusiveaccess.h"
 #include "maintenance/tabledump.h"
@@ -76,6 +77,14 @@ bool Restorer::fetchVolumes() {
                    QStringLiteral("Vlož disketu do mechaniky %1 a stlač ENTER!")
                        .arg(place_ == ArchivePlace::DriveA ? 'A' : 'B'),
                    NoticeKind::Information, owner_);
+    // An archive killed while it replaced the one here is finished (or undone) first.
+    QString why;
+    if (!RecoverArchiveTarget(source_, options_.progress, &why)) {
+        error(QStringLiteral("Archív v %1 ostal po prerušenej archivácii neúplný a nedá sa "
+                             "dokončiť: %2.")
+                  .arg(QDir::toNativeSeparators(source_), why));
+        return false;
+    }
     const QString countFile = FindNoCase(source_, QLatin1String(kCountFile));
     QFile f(countFile);
     count_ = !countFile.isEmpty() && f.open(QIODevice::ReadOnly) ? ParseCount(f.read(16)) : -1;

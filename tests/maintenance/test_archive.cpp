@@ -22,9 +22,6 @@ QStringList FilesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
-// A volume size that splits an archive of total bytes into three volumes.
-QString ThirdOf(qint64 total) { return QString::number(qint64(total * 0.4)); }
-
 // Takes the packed copies of tables out of the one-volume archive in dir with the archiver,
 // and writes its count again, as someone trimming an archive by hand would.
 void TakeOutOfArchive(const QString& dir, const QStringList& tables) {
@@ -65,6 +62,15 @@ void DropOneRow(const QString& file, const QString& table, const QString& scratc
     QVERIFY(QFile::rename(QDir(scratch).filePath("vidoraw.sqlite"), file));
 }
 
+// Writes into a file of dir until its disk is full, as another program might.
+void FillDisk(const QString& dir) {
+    QFile f(QDir(dir).filePath("INE.DAT"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (f.write(block) == block.size() && f.flush()) {
+    }
+}
+
 } // namespace
 
 // Archive and restore of a shop's data: volumes on the target as named, the count written
@@ -86,6 +92,8 @@ private slots:
     void archiveLackingTables();
     void tableNotTaken_data();
     void tableNotTaken();
+    void targetFails_data();
+    void targetFails();
 };
 
 void TestArchive::volumeNames_data() {
@@ -248,11 +256,7 @@ void TestArchive::refusedArchive() {
     const DataText original = shop.data();
     if (damage == "version")
         QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.17}}));
-    QVERIFY(shop.archive(QStringLiteral("100000k")));
-    const qint64 total = QFileInfo(QDir(shop.archiveDir.path()).filePath("VIDORAW.ARJ")).size();
-    shop.ui.queueAnswer(1);
-    QVERIFY(shop.archive(ThirdOf(total)));
-    shop.ui.takeNotices();
+    QVERIFY(shop.archiveAgain(ThirdOf(shop.archiveSize())));
     if (damage == "version")
         QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.16}}));
     shop.changeData();
@@ -465,6 +469,90 @@ void TestArchive::tableNotTaken() {
     disk.reset();
 
     QVERIFY(shop.restore());
+    QCOMPARE(shop.ui.takeNoticeTexts(), QStringList{"Obnova prebehla úspešne!"});
+    QString why;
+    QVERIFY2(SameData(shop.data(), original, &why), qPrintable(why));
+}
+
+void TestArchive::targetFails_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message"); // start of the error; none: the question about room
+    QTest::newRow("write fails in a volume") << "no space" << " Chyba pri kopírovaní súboru: ";
+    QTest::newRow("copy differs from its volume")
+        << "differs" << "Kópia súboru VIDORAW.A01 na cieli sa líši od originálu";
+    QTest::newRow("disk without room for the new archive") << "small disk" << "";
+    QTest::newRow("disk filled during the copy") << "filled disk" << " Chyba pri kopírovaní súboru: ";
+}
+
+// A target that fails while the new volumes are copied keeps the previous archive as it was,
+// and gets no count file of the new one.
+void TestArchive::targetFails() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    ShopFixture shop(300);
+    const DataText original = shop.data();
+    const qint64 total = shop.archiveSize();
+    const QString volumeSize = ThirdOf(total);
+    QString target = shop.archiveDir.path();
+    std::unique_ptr<SmallDisk> disk;
+    if (fault.endsWith("disk")) {
+        // Room for the previous archive and half the new one, or for both and more.
+        disk = std::make_unique<SmallDisk>((fault == "small disk" ? total * 3 / 2 : total * 3) + 65536);
+        if (!disk->ok())
+            QSKIP("no small disk can be mounted here");
+        target = disk->path();
+    }
+    QVERIFY(shop.archiveAgain(volumeSize, target));
+    const QMap<QString, QByteArray> previous = FolderContents(target);
+    QCOMPARE(previous.size(), 4);
+    shop.changeData();
+
+    std::function<void(const QString&)> progress;
+    if (fault == "no space") {
+        SetFileFaultForTests([](FileOperation op, const QString& path, qint64) {
+            return op == FileOperation::Write && path.endsWith("VIDORAW.NEW/VIDORAW.A01") ? ENOSPC : 0;
+        });
+    } else if (fault == "differs") {
+        progress = [&](const QString& step) {
+            if (step != "verify VIDORAW.A01")
+                return;
+            QFile f(QDir(target).filePath("VIDORAW.NEW/VIDORAW.A01"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write("\x5a\x5a");
+        };
+    } else if (fault == "filled disk") {
+        progress = [&](const QString& step) {
+            if (step == "copy VIDORAW.A01")
+                FillDisk(target);
+        };
+    }
+    shop.ui.queueAnswer(1); // replace the previous archive
+    if (fault == "small disk")
+        shop.ui.queueAnswer(0); // no room: end
+    const bool archived = shop.archive(volumeSize, progress, target);
+    SetFileFaultForTests({});
+    QVERIFY(!archived);
+    const QList<RecordedNotice> notices = shop.ui.takeNotices();
+    if (message.isEmpty()) {
+        QVERIFY(notices.isEmpty());
+        QVERIFY2(shop.ui.questions.last().startsWith("Na disku je voľné : "),
+                 qPrintable(shop.ui.questions.last()));
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].title, QStringLiteral("Chyba"));
+        QVERIFY2(notices[0].text.startsWith(message), qPrintable(notices[0].text));
+        QVERIFY2(notices[0].text.endsWith("predchádzajúci archív zostal nezmenený."),
+                 qPrintable(notices[0].text));
+        if (fault != "differs")
+            QVERIFY2(notices[0].text.contains("na disku nie je voľné miesto"),
+                     qPrintable(notices[0].text));
+    }
+    QMap<QString, QByteArray> now = FolderContents(target);
+    now.remove("INE.DAT");
+    QVERIFY(now == previous);
+
+    QVERIFY(shop.restore(target));
     QCOMPARE(shop.ui.takeNoticeTexts(), QStringList{"Obnova prebehla úspešne!"});
     QString why;
     QVERIFY2(SameData(shop.data(), original, &why), qPrintable(why));
