@@ -4,6 +4,7 @@
 #include "maintenance/archivefiles.h"
 #include "maintenance/tabledump.h"
 #include "maintenancefixture.h"
+#include "shell/systemd.h"
 #include "smalldisk.h"
 #include "testmain.h"
 
@@ -44,6 +45,21 @@ void TakeOutOfArchive(const QString& dir, const QStringList& tables) {
     QFile count(QDir(dir).filePath("POCET.TXT"));
     QVERIFY(count.open(QIODevice::WriteOnly));
     count.write("0001");
+}
+
+// Makes sure a module table holds a row (the demo shop leaves some tables unmade or empty).
+void GiveARow(AppContext& app, const QString& file) {
+    for (const auto& [number, name] : ModuleTableFiles(app))
+        if (name == file)
+            QVERIFY(app.registry.module(number)->OpenTable()); // made when missing
+    Table t(app.db, file);
+    QVERIFY(t.open());
+    if (t.recordCount() > 0)
+        return;
+    WriteLock lock(*app.db);
+    QVERIFY(t.append() && t.field(0).setValue(1) && t.post());
+    QVERIFY(lock.commit());
+    app.registry.ReleaseAll();
 }
 
 // Takes one row out of a taken table file, which stays a sound database file.
@@ -341,13 +357,16 @@ void TestArchive::archiveLackingTables_data() {
     QTest::addColumn<QString>("emptied");     // a table emptied before archiving
     QTest::addColumn<QStringList>("refused"); // the tables the refusal names; none: restored
     const QStringList none;
-    QTest::newRow("tables taken out") << 1.15 << QStringList{"POUKAZ.DB", "KLIENT.DB"} << ""
+    QTest::newRow("tables taken out") << kNewestDataVersion
+                                      << QStringList{"POUKAZ.DB", "KLIENT.DB"} << ""
                                       << QStringList{"POUKAZ.DB", "KLIENT.DB"};
     QTest::newRow("a version before the table") << 1.03 << QStringList{"KLIENT.DB"} << "" << none;
     QTest::newRow("the version that made the table")
         << 1.04 << QStringList{"KLIENT.DB"} << "" << QStringList{"KLIENT.DB"};
+    QTest::newRow("a version before the e-invoices")
+        << 1.15 << QStringList{"EFAKTURA.DB"} << "" << none;
     QTest::newRow("a table without rows")
-        << 1.15 << QStringList{"KLIENT.DB"} << "KLIENT.DB" << none;
+        << kNewestDataVersion << QStringList{"KLIENT.DB"} << "KLIENT.DB" << none;
 }
 
 // A restore replaces only what the archive holds: an archive lacking a table with rows is
@@ -358,6 +377,8 @@ void TestArchive::archiveLackingTables() {
     QFETCH(QString, emptied);
     QFETCH(QStringList, refused);
     ShopFixture shop(60);
+    for (const QString& t : removed)
+        GiveARow(*shop.app, t);
     if (!emptied.isEmpty()) {
         QString why;
         QVERIFY2(shop.app->db->emptyTable(emptied, &why), qPrintable(why));
@@ -366,7 +387,7 @@ void TestArchive::archiveLackingTables() {
     const DataText original = shop.data();
     QVERIFY(shop.archive(QStringLiteral("100000k")));
     shop.ui.takeNotices();
-    QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.15}}));
+    QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", kNewestDataVersion}}));
     TakeOutOfArchive(shop.archiveDir.path(), removed);
     if (QTest::currentTestFailed())
         return;
