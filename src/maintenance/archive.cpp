@@ -270,8 +270,8 @@ bool Archiver::prepareTarget() {
 bool Archiver::copyVolume(const QString& name, const QString& staged) {
     const QString from = QDir(work_).filePath(name);
     const QString to = QDir(staged).filePath(name);
-    window_.say(QStringLiteral("Kópia : ") + name + QStringLiteral(" => ") + Shown(place_, target_) +
-                name);
+    window_.say(QStringLiteral("Kópia : ") + name + QStringLiteral(" => ") +
+                Shown(place_, target_) + name);
     progress(QStringLiteral("copy ") + name);
     QString why;
     if (!CopyFileChecked(from, to, &why)) {

@@ -62,7 +62,8 @@ bool SwitchToNewArchive(const QString& target, const SwitchProgress& progress, Q
     const QString old = FolderIn(target, kOldArchiveFolder);
     const int count = ArchiveCountIn(fresh);
     if (count < 1) {
-        *error = QStringLiteral("Nový archív v %1 nie je úplný.").arg(QDir::toNativeSeparators(fresh));
+        *error =
+            QStringLiteral("Nový archív v %1 nie je úplný.").arg(QDir::toNativeSeparators(fresh));
         return false;
     }
     if (!QDir().mkpath(old)) {

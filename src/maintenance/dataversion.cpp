@@ -203,9 +203,9 @@ QStringList TableFilesAddedAfter(double version) {
     const qint64 stored = qRound64(version * 100);
     QStringList out;
     for (const Step& s : Steps()) {
-        const qint64 reached =
-            qRound64(QString::fromLatin1(s.version).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 100);
-        if (reached <= stored)
+        const QString reached =
+            QString::fromLatin1(s.version).replace(QLatin1Char(','), QLatin1Char('.'));
+        if (qRound64(reached.toDouble() * 100) <= stored)
             continue;
         for (const Op& op : s.ops)
             if (op.kind == OpKind::Create)

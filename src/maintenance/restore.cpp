@@ -262,9 +262,11 @@ bool Restorer::replace() {
     bool ok = lock.ok();
     int done = 0;
     for (const auto& [number, file] : tables_) {
+        if (!ok)
+            break;
         // Only what the archive holds is replaced; every other table stays as it is.
         auto it = restored_.find(file);
-        if (!ok || it == restored_.end())
+        if (it == restored_.end())
             continue;
         progress(QStringLiteral("replace ") + file);
         qint64 rows = 0;

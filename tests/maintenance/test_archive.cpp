@@ -502,7 +502,8 @@ void TestArchive::targetFails_data() {
     QTest::newRow("copy differs from its volume")
         << "differs" << "Kópia súboru VIDORAW.A01 na cieli sa líši od originálu";
     QTest::newRow("disk without room for the new archive") << "small disk" << "";
-    QTest::newRow("disk filled during the copy") << "filled disk" << " Chyba pri kopírovaní súboru: ";
+    QTest::newRow("disk filled during the copy")
+        << "filled disk" << " Chyba pri kopírovaní súboru: ";
 }
 
 // A target that fails while the new volumes are copied keeps the previous archive as it was,
@@ -518,7 +519,8 @@ void TestArchive::targetFails() {
     std::unique_ptr<SmallDisk> disk;
     if (fault.endsWith("disk")) {
         // Room for the previous archive and half the new one, or for both and more.
-        disk = std::make_unique<SmallDisk>((fault == "small disk" ? total * 3 / 2 : total * 3) + 65536);
+        const qint64 size = fault == "small disk" ? total * 3 / 2 : total * 3;
+        disk = std::make_unique<SmallDisk>(size + 65536);
         if (!disk->ok())
             QSKIP("no small disk can be mounted here");
         target = disk->path();
@@ -531,7 +533,8 @@ void TestArchive::targetFails() {
     std::function<void(const QString&)> progress;
     if (fault == "no space") {
         SetFileFaultForTests([](FileOperation op, const QString& path, qint64) {
-            return op == FileOperation::Write && path.endsWith("VIDORAW.NEW/VIDORAW.A01") ? ENOSPC : 0;
+            const bool volume = path.endsWith("VIDORAW.NEW/VIDORAW.A01");
+            return op == FileOperation::Write && volume ? ENOSPC : 0;
         });
     } else if (fault == "differs") {
         progress = [&](const QString& step) {

@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
             const QString name = QDir(folder).relativeFilePath(path);
             if (op == FileOperation::Write)
                 step(QStringLiteral("write %1 %2").arg(name).arg(written));
+            else if (op == FileOperation::Sync)
+                step(QStringLiteral("sync ") + name);
             else
-                step((op == FileOperation::Sync ? QStringLiteral("sync ") : QStringLiteral("rename ")) + name);
+                step(QStringLiteral("rename ") + name);
             return 0;
         });
         options.volumeSize = args[5];

@@ -96,7 +96,8 @@ bool CheckTableFile(const QString& path, const QString& fileName, qint64 rows, Q
     if (!problems.isEmpty())
         return Fail(error, problems.mid(0, 5).join('\n'));
     if (found < 0)
-        return Fail(error, QStringLiteral("tabuľka %1 sa v súbore nedá čítať: %2").arg(fileName, why));
+        return Fail(error,
+                    QStringLiteral("tabuľka %1 sa v súbore nedá čítať: %2").arg(fileName, why));
     if (found != rows)
         return Fail(error, QStringLiteral("tabuľka %1 má v súbore %2 riadkov namiesto %3")
                                .arg(fileName)
