@@ -78,15 +78,6 @@ void DropOneRow(const QString& file, const QString& table, const QString& scratc
     QVERIFY(QFile::rename(QDir(scratch).filePath("vidoraw.sqlite"), file));
 }
 
-// Writes into a file of dir until its disk is full, as another program might.
-void FillDisk(const QString& dir) {
-    QFile f(QDir(dir).filePath("INE.DAT"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (f.write(block) == block.size() && f.flush()) {
-    }
-}
-
 } // namespace
 
 // Archive and restore of a shop's data: volumes on the target as named, the count written
@@ -546,9 +537,10 @@ void TestArchive::targetFails() {
             f.write("\x5a\x5a");
         };
     } else if (fault == "filled disk") {
+        // Another program takes the room while the volumes are copied.
         progress = [&](const QString& step) {
             if (step == "copy VIDORAW.A01")
-                FillDisk(target);
+                QVERIFY(disk->fill("INE.DAT"));
         };
     }
     shop.ui.queueAnswer(1); // replace the previous archive
