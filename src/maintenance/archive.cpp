@@ -1,16 +1,19 @@
 #include "maintenance/archive.h"
 
+#include "core/engine/integrity.h"
 #include "core/engine/table.h"
 #include "core/interaction.h"
+#include "core/safefile.h"
 #include "core/settings.h"
 #include "maintenance/archivefiles.h"
+#include "maintenance/archiveswitch.h"
 #include "maintenance/exclusiveaccess.h"
 #include "maintenance/tabledump.h"
 #include "maintenance/workwindow.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QStorageInfo>
 
 namespace vidoraw {
@@ -68,14 +71,27 @@ private:
         if (options_.progress)
             options_.progress(step);
     }
+    // An error of the copy to the target, which leaves the archive there as it was.
+    void copyError(QString text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')))
+            text += QLatin1Char('.');
+        error(text + (hadArchive_ ? QStringLiteral(" Archivácia nebola dokončená, predchádzajúci "
+                                                   "archív zostal nezmenený.")
+                                  : QStringLiteral(" Archivácia nebola dokončená.")));
+    }
     void cleanUp() {
         QDir(work_).removeRecursively();
     }
     bool prepareWorkFolder();
     bool takeTables();
+    bool takeTable(const QString& file, QString* why);
+    bool complete();
     bool pack();
+    bool prepareTarget();
     bool copyVolumes();
-    bool removeStale();
+    bool copyVolume(const QString& name, const QString& staged);
     bool roomFor(qint64 size);
 
     AppContext& app_;
@@ -88,6 +104,7 @@ private:
     QStringList packed_;
     QStringList notTaken_;
     QStringList volumes_;
+    bool hadArchive_ = false; // the target held a complete archive before this one
 };
 
 bool Archiver::prepareWorkFolder() {
@@ -115,23 +132,53 @@ bool Archiver::takeTables() {
         window_.setStep(done++);
         if (!app_.db->tableExists(file))
             continue; // never made: nothing to keep
-        const QString copy = PackedName(file);
-        window_.say(QStringLiteral("Kópia : ") + file + QStringLiteral(" => ") + copy);
+        window_.say(QStringLiteral("Kópia : ") + file + QStringLiteral(" => ") + PackedName(file));
         progress(QStringLiteral("dump ") + file);
         QString why;
-        if (DumpTable(*app_.db, file, QDir(work_).filePath(copy), &why)) {
-            packed_ << copy;
+        if (takeTable(file, &why)) {
+            packed_ << PackedName(file);
             continue;
         }
-        if (AskConfirm(QStringLiteral(" Nemôžem otvoriť zdrojový súbor ") + file +
-                           QStringLiteral(" (") + why + QStringLiteral(") Ukončiť? "),
-                       owner_) == 1)
+        if (AskConfirm(why, owner_) == 1)
             return false;
         notTaken_ << file;
     }
     snapshot.rollback(); // nothing was written
     window_.setStep(done);
     return true;
+}
+
+// The table's copy, checked as written: sound, and holding every row. False with the question
+// that asks whether to end.
+bool Archiver::takeTable(const QString& file, QString* why) {
+    const QString copy = QDir(work_).filePath(PackedName(file));
+    if (!DumpTable(*app_.db, file, copy, why)) {
+        *why = QStringLiteral(" Nemôžem otvoriť zdrojový súbor ") + file + QStringLiteral(" (") +
+               *why + QStringLiteral(") Ukončiť? ");
+        return false;
+    }
+    progress(QStringLiteral("verify ") + file);
+    Table source(app_.db, file);
+    if (!source.open()) {
+        *why = QStringLiteral(" Nemôžem otvoriť zdrojový súbor ") + file + QStringLiteral(" (") +
+               source.lastError() + QStringLiteral(") Ukončiť? ");
+        return false;
+    }
+    if (!CheckTableFile(copy, file, source.recordCount(), why)) {
+        *why = QStringLiteral(" Kópia tabuľky %1 je chybná (%2). Ukončiť? ").arg(file, *why);
+        return false;
+    }
+    return true;
+}
+
+bool Archiver::complete() {
+    if (notTaken_.isEmpty())
+        return true;
+    error(QStringLiteral("Archív by nebol úplný, chýbali by v ňom tabuľky: %1. Archivácia nebola "
+                         "dokončená, archív na cieli zostal nezmenený. Odstráňte príčinu chyby "
+                         "(napríklad uvoľnite miesto na disku s údajmi) a archiváciu zopakujte.")
+              .arg(notTaken_.join(QStringLiteral(", "))));
+    return false;
 }
 
 bool Archiver::pack() {
@@ -168,22 +215,6 @@ bool Archiver::pack() {
     return true;
 }
 
-bool Archiver::removeStale() {
-    // Volumes and the count of an earlier archive would be read as part of this one.
-    QDir dir(target_);
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        if (VolumeNumber(name) < 0 && name.compare(QLatin1String(kCountFile), Qt::CaseInsensitive) != 0)
-            continue;
-        if (!QFile::remove(dir.filePath(name))) {
-            error(QStringLiteral("Súbor %1 z predchádzajúcej archivácie sa nedá vymazať. "
-                                 "Archivácia nebola dokončená.")
-                      .arg(QDir::toNativeSeparators(dir.filePath(name))));
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Archiver::roomFor(qint64 size) {
     for (;;) {
         QStorageInfo storage(target_);
@@ -202,7 +233,7 @@ bool Archiver::roomFor(qint64 size) {
     }
 }
 
-bool Archiver::copyVolumes() {
+bool Archiver::prepareTarget() {
     if (!QDir().mkpath(target_)) {
         error(QStringLiteral("Adresár %1 sa nedá vytvoriť.").arg(QDir::toNativeSeparators(target_)));
         return false;
@@ -211,6 +242,15 @@ bool Archiver::copyVolumes() {
         ShowNotice(QStringLiteral("Oznam"),
                    QStringLiteral("Vlož disketu do mechaniky %1 a stlač ENTER!").arg(DriveLetter(place_)),
                    NoticeKind::Information, owner_);
+    // A run killed while it replaced the archive there is finished (or undone) first.
+    QString why;
+    if (!RecoverArchiveTarget(target_, options_.progress, &why)) {
+        error(QStringLiteral("Archív na %1 ostal po prerušenej archivácii neúplný a nedá sa "
+                             "dokončiť: %2. Archivácia nebola dokončená.")
+                  .arg(Shown(place_, target_), why));
+        return false;
+    }
+    hadArchive_ = ArchiveCountIn(target_) >= 1;
     const QString first = FindNoCase(target_, volumes_.first());
     if (!first.isEmpty() &&
         AskConfirm(QStringLiteral("Súbor: ") + QDir::toNativeSeparators(first) +
@@ -219,42 +259,80 @@ bool Archiver::copyVolumes() {
         error(QStringLiteral("V archivácii nie je možné pokračovať!"));
         return false;
     }
-    if (!removeStale())
+    // The old archive stays until the new one is complete: room for all of the new one.
+    qint64 total = 0;
+    for (const QString& name : volumes_)
+        total += QFileInfo(QDir(work_).filePath(name)).size();
+    return roomFor(total);
+}
+
+// Copies a volume into the folder of the new archive and reads the copy back.
+bool Archiver::copyVolume(const QString& name, const QString& staged) {
+    const QString from = QDir(work_).filePath(name);
+    const QString to = QDir(staged).filePath(name);
+    window_.say(QStringLiteral("Kópia : ") + name + QStringLiteral(" => ") +
+                Shown(place_, target_) + name);
+    progress(QStringLiteral("copy ") + name);
+    QString why;
+    if (!CopyFileChecked(from, to, &why)) {
+        copyError(QStringLiteral(" Chyba pri kopírovaní súboru: ") + from + QStringLiteral("->") +
+                  to + QStringLiteral(". ") + why);
         return false;
-    window_.setSteps(int(volumes_.size()));
-    for (int i = 0; i < volumes_.size(); ++i) {
-        const QString& name = volumes_[i];
-        const QString from = QDir(work_).filePath(name);
-        const QString to = QDir(target_).filePath(name);
-        const qint64 size = QFileInfo(from).size();
-        if (!roomFor(size))
-            return false;
-        window_.say(QStringLiteral("Kópia : ") + name + QStringLiteral(" => ") +
-                    Shown(place_, target_) + name);
-        progress(QStringLiteral("copy ") + name);
-        QFile::remove(to);
-        if (!QFile::copy(from, to)) {
-            error(QStringLiteral(" Chyba pri kopírovaní súboru: ") + from + QStringLiteral("->") + to);
-            return false;
-        }
-        const QFileInfo copied(to);
-        if (!copied.exists()) {
-            error(QStringLiteral("Nemôžem zistiť veľkosť súboru : ") + to + QStringLiteral(" !"));
-            return false;
-        }
-        if (copied.size() != size) {
-            error(QStringLiteral(" Rozdielna veľkosť súborov. Pravdepodobne chyba pri "
+    }
+    progress(QStringLiteral("verify ") + name);
+    const QFileInfo copied(to);
+    if (!copied.exists()) {
+        copyError(QStringLiteral("Nemôžem zistiť veľkosť súboru : ") + to + QStringLiteral(" !"));
+        return false;
+    }
+    if (copied.size() != QFileInfo(from).size()) {
+        copyError(QStringLiteral(" Rozdielna veľkosť súborov. Pravdepodobne chyba pri "
                                  "kopírovaní súboru : ") +
                   name);
+        return false;
+    }
+    const QByteArray digest = FileDigest(from);
+    if (digest.isEmpty() || FileDigest(to) != digest) {
+        copyError(QStringLiteral("Kópia súboru %1 na cieli sa líši od originálu, cieľový disk "
+                                 "môže byť poškodený.")
+                      .arg(name));
+        return false;
+    }
+    return true;
+}
+
+bool Archiver::copyVolumes() {
+    QString staged;
+    QString why;
+    if (!PrepareNewArchiveFolder(target_, &staged, &why)) {
+        copyError(why);
+        return false;
+    }
+    // Until its count file is written the new archive is only a remainder.
+    bool counted = false;
+    const auto dropIncomplete = qScopeGuard([&] {
+        if (!counted)
+            QDir(staged).removeRecursively();
+    });
+    window_.setSteps(int(volumes_.size()));
+    for (int i = 0; i < volumes_.size(); ++i) {
+        if (!copyVolume(volumes_[i], staged))
             return false;
-        }
         window_.setStep(i + 1);
     }
-    // Last: a count file marks a complete archive.
-    QSaveFile count(QDir(target_).filePath(QLatin1String(kCountFile)));
-    const QByteArray text = CountText(int(volumes_.size()));
-    if (!count.open(QIODevice::WriteOnly) || count.write(text) != text.size() || !count.commit()) {
-        error(QStringLiteral("Chyba pri zápise počtu súborov!"));
+    progress(QStringLiteral("count"));
+    if (!WriteFileAtomically(QDir(staged).filePath(QLatin1String(kCountFile)),
+                             CountText(int(volumes_.size())), &why)) {
+        copyError(QStringLiteral("Chyba pri zápise počtu súborov! ") + why);
+        return false;
+    }
+    counted = true;
+    // Last: the old archive is replaced by the complete new one.
+    progress(QStringLiteral("switch"));
+    if (!SwitchToNewArchive(target_, options_.progress, &why)) {
+        error(QStringLiteral("Nový archív sa nepodarilo presunúť na miesto predchádzajúceho: %1. "
+                             "Presun sa dokončí pri ďalšej archivácii alebo obnove z %2.")
+                  .arg(why, Shown(place_, target_)));
         return false;
     }
     return true;
@@ -265,17 +343,13 @@ bool Archiver::run() {
     if (!access.granted())
         return false;
     window_.show();
-    const bool ok = prepareWorkFolder() && takeTables() && pack() && copyVolumes();
+    const bool ok = prepareWorkFolder() && takeTables() && complete() && pack() &&
+                    prepareTarget() && copyVolumes();
     cleanUp();
     window_.hide();
     access.release();
     if (!ok)
         return false;
-    if (!notTaken_.isEmpty()) {
-        error(QStringLiteral("Archív nie je úplný, chýbajú v ňom tabuľky: %1")
-                  .arg(notTaken_.join(QStringLiteral(", "))));
-        return false;
-    }
     progress(QStringLiteral("done"));
     ShowNotice(QStringLiteral("Oznam"), QStringLiteral("Archivácia prebehla úspešne!"),
                NoticeKind::Information, owner_);

@@ -1,5 +1,6 @@
 #include "maintenance/archivefiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <fcntl.h>
 
 namespace vidoraw {
 
@@ -99,6 +101,18 @@ ArchiverRun RunArchiver(const QString& workDir, const QStringList& arguments,
     p.waitForFinished(-1);
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return run;
+}
+
+QByteArray FileDigest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // Written pages are clean once synced: dropped, they are read back from the device.
+    ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f) || f.error() != QFileDevice::NoError)
+        return {};
+    return hash.result();
 }
 
 bool EmptyFolder(const QString& directory, QString* error) {

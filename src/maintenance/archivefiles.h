@@ -43,6 +43,10 @@ ArchiverRun RunArchiver(const QString& workDir, const QStringList& arguments,
 // The archiver's program: arj on the path.
 QString ArchiverProgram();
 
+// The SHA-256 of a file, read from the device where the system allows (its cached pages
+// dropped first), so that a copy is checked as written; empty when it cannot be read.
+QByteArray FileDigest(const QString& path);
+
 // Removes every file of a folder (not its subfolders' files); false with the first failure.
 bool EmptyFolder(const QString& directory, QString* error);
 

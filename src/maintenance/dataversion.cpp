@@ -198,6 +198,24 @@ QStringList UpgradeVersions() {
     return out;
 }
 
+QStringList TableFilesAddedAfter(double version) {
+    // In hundredths: the stored number is a float ("1,11" may read as 1.1099999).
+    const qint64 stored = qRound64(version * 100);
+    QStringList out;
+    for (const Step& s : Steps()) {
+        const QString reached =
+            QString::fromLatin1(s.version).replace(QLatin1Char(','), QLatin1Char('.'));
+        if (qRound64(reached.toDouble() * 100) <= stored)
+            continue;
+        for (const Op& op : s.ops)
+            if (op.kind == OpKind::Create)
+                for (int n : op.modules)
+                    if (const QString file = TableOf(n); !file.isEmpty())
+                        out << file;
+    }
+    return out;
+}
+
 QString StoredDataVersion(AppContext& app) {
     return FormatDecimals(QString::number(StoredVersionNumber(app), 'f', 6), 2);
 }

@@ -11,6 +11,9 @@ namespace vidoraw {
 
 // The versions the steps reach, in order: "1,01" .. "1,16".
 QStringList UpgradeVersions();
+// The table files that the steps above version (the stored VERZIA, 1.11) create: data of that
+// version never had them.
+QStringList TableFilesAddedAfter(double version);
 
 struct UpgradeOptions {
     // Called inside each step's transaction after its work, before the version is written;

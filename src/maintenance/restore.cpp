@@ -4,6 +4,8 @@
 #include "core/engine/table.h"
 #include "core/interaction.h"
 #include "maintenance/archivefiles.h"
+#include "maintenance/archiveswitch.h"
+#include "maintenance/dataversion.h"
 #include "maintenance/exclusiveaccess.h"
 #include "maintenance/tabledump.h"
 #include "maintenance/workwindow.h"
@@ -42,6 +44,7 @@ private:
     bool fetchVolumes();
     bool unpack();
     bool openTables();
+    bool holdsEveryTable();
     bool keepCurrentAside();
     bool replace();
 
@@ -74,6 +77,14 @@ bool Restorer::fetchVolumes() {
                    QStringLiteral("Vlož disketu do mechaniky %1 a stlač ENTER!")
                        .arg(place_ == ArchivePlace::DriveA ? 'A' : 'B'),
                    NoticeKind::Information, owner_);
+    // An archive killed while it replaced the one here is finished (or undone) first.
+    QString why;
+    if (!RecoverArchiveTarget(source_, options_.progress, &why)) {
+        error(QStringLiteral("Archív v %1 ostal po prerušenej archivácii neúplný a nedá sa "
+                             "dokončiť: %2.")
+                  .arg(QDir::toNativeSeparators(source_), why));
+        return false;
+    }
     const QString countFile = FindNoCase(source_, QLatin1String(kCountFile));
     QFile f(countFile);
     count_ = !countFile.isEmpty() && f.open(QIODevice::ReadOnly) ? ParseCount(f.read(16)) : -1;
@@ -193,6 +204,28 @@ bool Restorer::openTables() {
     return true;
 }
 
+// Every table whose rows the restore would lose must be in the archive. The tables the
+// archive's data version did not have yet, and empty ones, stay as they are.
+bool Restorer::holdsEveryTable() {
+    const QStringList newer = TableFilesAddedAfter(version_);
+    QStringList missing;
+    for (const auto& [number, file] : tables_) {
+        if (restored_.count(file) || !app_.db->tableExists(file) ||
+            newer.contains(file, Qt::CaseInsensitive))
+            continue;
+        Table t(app_.db, file);
+        if (t.open() && t.recordCount() == 0)
+            continue;
+        missing << file;
+    }
+    if (missing.isEmpty())
+        return true;
+    error(QStringLiteral("Archív nie je úplný, chýbajú v ňom tabuľky: %1. Obnova z neho by ich "
+                         "údaje stratila; použite úplný archív.")
+              .arg(missing.join(QStringLiteral(", "))));
+    return false;
+}
+
 bool Restorer::keepCurrentAside() {
     window_.say(QStringLiteral("Odkladám doterajšie údaje..."));
     progress(QStringLiteral("aside"));
@@ -221,7 +254,7 @@ bool Restorer::keepCurrentAside() {
 
 bool Restorer::replace() {
     window_.say(QStringLiteral("Nahrádzam údaje..."));
-    window_.setSteps(int(tables_.size()));
+    window_.setSteps(int(restored_.size()));
     Database& live = *app_.db;
     // One transaction: the data are the old ones or the archive's, never a mixture.
     WriteLock lock(live);
@@ -231,15 +264,17 @@ bool Restorer::replace() {
     for (const auto& [number, file] : tables_) {
         if (!ok)
             break;
+        // Only what the archive holds is replaced; every other table stays as it is.
+        auto it = restored_.find(file);
+        if (it == restored_.end())
+            continue;
         progress(QStringLiteral("replace ") + file);
-        if (live.tableExists(file) && !live.dropTable(file, &why)) {
+        qint64 rows = 0;
+        if ((live.tableExists(file) && !live.dropTable(file, &why)) ||
+            !CopyTable(*it->second, live, file, rows, &why)) {
             ok = false;
             break;
         }
-        auto it = restored_.find(file);
-        qint64 rows = 0;
-        if (it != restored_.end() && !CopyTable(*it->second, live, file, rows, &why))
-            ok = false;
         window_.setStep(++done);
     }
     if (ok) {
@@ -261,7 +296,7 @@ bool Restorer::run() {
         return false;
     window_.show();
     const bool ok = prepareWorkFolder() && fetchVolumes() && unpack() && openTables() &&
-                    keepCurrentAside() && replace();
+                    holdsEveryTable() && keepCurrentAside() && replace();
     restored_.clear();
     QDir(work_).removeRecursively();
     window_.hide();

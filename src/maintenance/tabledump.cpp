@@ -2,6 +2,7 @@
 
 #include "core/engine/datacopy.h"
 #include "core/engine/integrity.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +42,9 @@ bool DumpTable(Database& db, const QString& fileName, const QString& targetFile,
         qint64 rows = 0;
         ok = CopyTable(db, *copy, fileName, rows, error);
     } // closed: the database file is complete on disk
-    if (ok) {
-        QFile::remove(targetFile);
-        if (!QFile::rename(QDir(scratch).filePath(QLatin1String(kDatabaseFile)), targetFile))
-            ok = Fail(error, QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(targetFile));
-    }
+    if (ok)
+        ok = RenameFileSynced(QDir(scratch).filePath(QLatin1String(kDatabaseFile)), targetFile,
+                              error);
     QDir(scratch).removeRecursively();
     return ok;
 }

@@ -7,11 +7,13 @@
 #include "demoshop.h"
 #include "invoicing/invoicingstart.h"
 #include "maintenance/archive.h"
+#include "maintenance/archivefiles.h"
 #include "ui/scriptedinteraction.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,14 +146,80 @@ struct ShopFixture {
         }
         app->registry.ReleaseAll();
     }
-    bool archive(const QString& volumeSize = QStringLiteral("200k")) {
+    // Into target (the archive directory when empty); progress hears each step.
+    bool archive(const QString& volumeSize = QStringLiteral("200k"),
+                 const std::function<void(const QString&)>& progress = {},
+                 const QString& target = {}) {
         ArchiveOptions options;
         options.volumeSize = volumeSize;
-        return ArchiveData(*app, ArchivePlace::Directory, archiveDir.path(), nullptr, options);
+        options.progress = progress;
+        return ArchiveData(*app, ArchivePlace::Directory,
+                           target.isEmpty() ? archiveDir.path() : target, nullptr, options);
     }
-    bool restore() {
-        return RestoreData(*app, ArchivePlace::Directory, archiveDir.path(), nullptr, {});
+    bool restore(const QString& source = {}, const std::function<void()>& afterRestore = {}) {
+        ArchiveOptions options;
+        options.afterRestore = afterRestore;
+        return RestoreData(*app, ArchivePlace::Directory,
+                           source.isEmpty() ? archiveDir.path() : source, nullptr, options);
+    }
+    // An archive in volumes of volumeSize into target (the archive directory when empty),
+    // replacing the archive there.
+    bool archiveAgain(const QString& volumeSize, const QString& target = {}) {
+        if (!FindNoCase(target.isEmpty() ? archiveDir.path() : target,
+                        QString::fromLatin1(kArchiveName))
+                 .isEmpty())
+            ui.queueAnswer(1); // replace it
+        const bool ok = archive(volumeSize, {}, target);
+        ui.takeNotices();
+        return ok;
+    }
+    // The size of the archive in one volume (made in the archive directory).
+    qint64 archiveSize() {
+        if (!archiveAgain(QStringLiteral("100000k")))
+            return -1;
+        return QFileInfo(QDir(archiveDir.path()).filePath(QStringLiteral("VIDORAW.ARJ"))).size();
     }
 };
+
+// A volume size that splits an archive of total bytes into three volumes.
+inline QString ThirdOf(qint64 total) { return QString::number(qint64(total * 0.4)); }
+
+// Every entry of a folder: a file with its bytes, a folder as "<folder>".
+inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile f(fi.filePath());
+        out[fi.fileName()] = fi.isDir()                         ? QByteArray("<folder>")
+                             : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                               : QByteArray("<unreadable>");
+    }
+    return out;
+}
+
+// Runs the maintenance worker with args and kills it once it has printed the line step; false
+// when it ended before, with what it printed in *seen.
+inline bool KillWorkerAt(const QStringList& args, const QString& step, QString* seen) {
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::MergedChannels);
+    worker.start(QStringLiteral(MAINTENANCE_WORKER), args);
+    if (!worker.waitForStarted())
+        return false;
+    QStringList lines;
+    bool reached = false;
+    while (!reached && worker.state() != QProcess::NotRunning) {
+        worker.waitForReadyRead(1000);
+        while (worker.canReadLine()) {
+            const QString line = QString::fromUtf8(worker.readLine()).trimmed();
+            lines << line;
+            if (line.compare(step, Qt::CaseInsensitive) == 0)
+                reached = true;
+        }
+    }
+    worker.kill();
+    worker.waitForFinished(10000);
+    *seen = lines.join(QLatin1Char('\n'));
+    return reached;
+}
 
 } // namespace vidoraw::test

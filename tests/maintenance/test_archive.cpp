@@ -1,13 +1,18 @@
 #include "core/engine/integrity.h"
+#include "core/safefile.h"
 #include "framework/systemrecord.h"
 #include "maintenance/archivefiles.h"
 #include "maintenance/tabledump.h"
 #include "maintenancefixture.h"
+#include "shell/systemd.h"
+#include "smalldisk.h"
 #include "testmain.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+
+#include <cerrno>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -18,8 +23,60 @@ QStringList FilesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
-// A volume size that splits an archive of total bytes into three volumes.
-QString ThirdOf(qint64 total) { return QString::number(qint64(total * 0.4)); }
+// Takes the packed copies of tables out of the one-volume archive in dir with the archiver,
+// and writes its count again, as someone trimming an archive by hand would.
+void TakeOutOfArchive(const QString& dir, const QStringList& tables) {
+    QStringList args{"d", "-y", "VIDORAW.ARJ"};
+    for (const QString& t : tables)
+        args << PackedName(t);
+    QProcess arj;
+    arj.setWorkingDirectory(dir);
+    arj.start(ArchiverProgram(), args);
+    QVERIFY(arj.waitForFinished(60000));
+    QCOMPARE(arj.exitCode(), 0);
+    QProcess list;
+    list.setWorkingDirectory(dir);
+    list.start(ArchiverProgram(), {"l", "VIDORAW.ARJ"});
+    QVERIFY(list.waitForFinished(60000));
+    const QByteArray listed = list.readAllStandardOutput();
+    QVERIFY(listed.contains("ZSYSTEM.DB"));
+    for (const QString& t : tables)
+        QVERIFY2(!listed.contains(PackedName(t).toLatin1()), listed.constData());
+    QFile count(QDir(dir).filePath("POCET.TXT"));
+    QVERIFY(count.open(QIODevice::WriteOnly));
+    count.write("0001");
+}
+
+// Makes sure a module table holds a row (the demo shop leaves some tables unmade or empty).
+void GiveARow(AppContext& app, const QString& file) {
+    for (const auto& [number, name] : ModuleTableFiles(app))
+        if (name == file)
+            QVERIFY(app.registry.module(number)->OpenTable()); // made when missing
+    Table t(app.db, file);
+    QVERIFY(t.open());
+    if (t.recordCount() > 0)
+        return;
+    WriteLock lock(*app.db);
+    QVERIFY(t.append() && t.field(0).setValue(1) && t.post());
+    QVERIFY(lock.commit());
+    app.registry.ReleaseAll();
+}
+
+// Takes one row out of a taken table file, which stays a sound database file.
+void DropOneRow(const QString& file, const QString& table, const QString& scratch) {
+    QString why;
+    {
+        auto db = OpenDump(file, scratch, table, &why);
+        QVERIFY2(db, qPrintable(why));
+        Table t(db.get(), table);
+        QVERIFY(t.open());
+        WriteLock lock(*db);
+        t.first();
+        QVERIFY(!t.eof() && t.remove());
+        QVERIFY(lock.commit());
+    }
+    QVERIFY(QFile::rename(QDir(scratch).filePath("vidoraw.sqlite"), file));
+}
 
 } // namespace
 
@@ -38,6 +95,12 @@ private slots:
     void refusedArchive();
     void refusedWhileAnotherProgramHasTheData();
     void diskettesAreFolders();
+    void archiveLackingTables_data();
+    void archiveLackingTables();
+    void tableNotTaken_data();
+    void tableNotTaken();
+    void targetFails_data();
+    void targetFails();
 };
 
 void TestArchive::volumeNames_data() {
@@ -200,11 +263,7 @@ void TestArchive::refusedArchive() {
     const DataText original = shop.data();
     if (damage == "version")
         QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.17}}));
-    QVERIFY(shop.archive(QStringLiteral("100000k")));
-    const qint64 total = QFileInfo(QDir(shop.archiveDir.path()).filePath("VIDORAW.ARJ")).size();
-    shop.ui.queueAnswer(1);
-    QVERIFY(shop.archive(ThirdOf(total)));
-    shop.ui.takeNotices();
+    QVERIFY(shop.archiveAgain(ThirdOf(shop.archiveSize())));
     if (damage == "version")
         QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", 1.16}}));
     shop.changeData();
@@ -281,6 +340,238 @@ void TestArchive::diskettesAreFolders() {
              (QStringList{"Vlož disketu do mechaniky A a stlač ENTER!", "Obnova prebehla úspešne!"}));
     QString why;
     QVERIFY2(SameData(shop.data(), before, &why), qPrintable(why));
+}
+
+void TestArchive::archiveLackingTables_data() {
+    QTest::addColumn<double>("version");      // the data version of the archive
+    QTest::addColumn<QStringList>("removed"); // tables taken out of the archive
+    QTest::addColumn<QString>("emptied");     // a table emptied before archiving
+    QTest::addColumn<QStringList>("refused"); // the tables the refusal names; none: restored
+    const QStringList none;
+    QTest::newRow("tables taken out") << kNewestDataVersion
+                                      << QStringList{"POUKAZ.DB", "KLIENT.DB"} << ""
+                                      << QStringList{"POUKAZ.DB", "KLIENT.DB"};
+    QTest::newRow("a version before the table") << 1.03 << QStringList{"KLIENT.DB"} << "" << none;
+    QTest::newRow("the version that made the table")
+        << 1.04 << QStringList{"KLIENT.DB"} << "" << QStringList{"KLIENT.DB"};
+    QTest::newRow("a version before the e-invoices")
+        << 1.15 << QStringList{"EFAKTURA.DB"} << "" << none;
+    QTest::newRow("a table without rows")
+        << kNewestDataVersion << QStringList{"KLIENT.DB"} << "KLIENT.DB" << none;
+}
+
+// A restore replaces only what the archive holds: an archive lacking a table with rows is
+// refused before anything changes, unless its data version had no such table yet.
+void TestArchive::archiveLackingTables() {
+    QFETCH(double, version);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, emptied);
+    QFETCH(QStringList, refused);
+    ShopFixture shop(60);
+    for (const QString& t : removed)
+        GiveARow(*shop.app, t);
+    if (!emptied.isEmpty()) {
+        QString why;
+        QVERIFY2(shop.app->db->emptyTable(emptied, &why), qPrintable(why));
+    }
+    QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", version}}));
+    const DataText original = shop.data();
+    QVERIFY(shop.archive(QStringLiteral("100000k")));
+    shop.ui.takeNotices();
+    QVERIFY(WriteSystemFields(*shop.app, {{"VERZIA", kNewestDataVersion}}));
+    TakeOutOfArchive(shop.archiveDir.path(), removed);
+    if (QTest::currentTestFailed())
+        return;
+    shop.changeData();
+    const DataText changed = shop.data();
+
+    const bool restored = shop.restore();
+    const QList<RecordedNotice> notices = shop.ui.takeNotices();
+    QString why;
+    if (!refused.isEmpty()) {
+        QVERIFY(!restored);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].title, QStringLiteral("Chyba"));
+        QVERIFY2(notices[0].text.startsWith("Archív nie je úplný, chýbajú v ňom tabuľky: "),
+                 qPrintable(notices[0].text));
+        for (const QString& t : refused)
+            QVERIFY2(notices[0].text.contains(t), qPrintable(notices[0].text));
+        QVERIFY2(SameData(shop.data(), changed, &why), qPrintable(why));
+        QVERIFY(!QFileInfo::exists(shop.dataDir.filePath("ZALOHA")));
+        return;
+    }
+    QVERIFY(restored);
+    QCOMPARE(TextsOf(notices), QStringList{"Obnova prebehla úspešne!"});
+    // The tables the archive lacks are kept as they were; the rest, the version included, are
+    // the archive's (the upgrade after the restore brings them up to this version).
+    DataText expected = original;
+    for (const QString& t : removed)
+        expected[t] = changed[t];
+    QVERIFY2(SameData(shop.data(), expected, &why), qPrintable(why));
+}
+
+void TestArchive::tableNotTaken_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("answer"); // to the question whether to end
+    QTest::newRow("copy fails, go on") << "copy fails" << 0;
+    QTest::newRow("copy fails, end") << "copy fails" << 1;
+    QTest::newRow("copy cut short after writing") << "cut short" << 0;
+    QTest::newRow("copy lost a row after writing") << "row lost" << 0;
+    QTest::newRow("full disk of the data, go on") << "full disk" << 0;
+}
+
+// An archive without every table is no archive: the previous one stays, no count is written,
+// and the error names what could not be taken.
+void TestArchive::tableNotTaken() {
+    QFETCH(QString, fault);
+    QFETCH(int, answer);
+    ShopFixture shop(300);
+    const DataText original = shop.data();
+    QVERIFY(shop.archive());
+    shop.ui.takeNotices();
+    const QMap<QString, QByteArray> previous = FolderContents(shop.archiveDir.path());
+    shop.changeData();
+
+    const QString copy = shop.dataDir.filePath("ARCH/ZPOUKAZ.DB");
+    std::function<void(const QString&)> progress;
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == "copy fails") {
+        SetFileFaultForTests([](FileOperation op, const QString& path, qint64) {
+            return op == FileOperation::Rename && path.endsWith("/ZPOUKAZ.DB") ? ENOSPC : 0;
+        });
+    } else if (fault == "cut short") {
+        progress = [&](const QString& step) {
+            if (step == "verify POUKAZ.DB")
+                QFile(copy).resize(QFileInfo(copy).size() / 2);
+        };
+    } else if (fault == "row lost") {
+        progress = [&](const QString& step) {
+            if (step == "verify POUKAZ.DB")
+                DropOneRow(copy, "POUKAZ.DB", shop.dataDir.filePath("scratch"));
+        };
+    } else {
+        // The working folder on a disk with room for the tables before POUKAZ.DB only.
+        disk = std::make_unique<SmallDisk>(1024 * 1024, shop.dataDir.filePath("ARCH"));
+        if (!disk->ok())
+            QSKIP("no small disk can be mounted here");
+    }
+    for (int i = 0; i < (answer == 1 ? 1 : 80); ++i)
+        shop.ui.queueAnswer(answer);
+    const bool archived = shop.archive(QStringLiteral("200k"), progress);
+    SetFileFaultForTests({});
+    QVERIFY(!archived);
+    const QList<RecordedNotice> notices = shop.ui.takeNotices();
+    const QStringList questions = shop.ui.questions;
+    shop.ui.clear(); // the answers left for tables that did not fail
+    QVERIFY(!questions.isEmpty());
+    for (const QString& q : questions)
+        QVERIFY2(q.endsWith(" Ukončiť? "), qPrintable(q));
+    QVERIFY2(questions.join('\n').contains("POUKAZ.DB"), qPrintable(questions.join('\n')));
+    if (answer == 1) {
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(notices.isEmpty());
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].title, QStringLiteral("Chyba"));
+        QVERIFY2(notices[0].text.startsWith("Archív by nebol úplný, chýbali by v ňom tabuľky: "),
+                 qPrintable(notices[0].text));
+        QVERIFY2(notices[0].text.contains("POUKAZ.DB"), qPrintable(notices[0].text));
+    }
+    QVERIFY(FolderContents(shop.archiveDir.path()) == previous);
+    disk.reset();
+
+    QVERIFY(shop.restore());
+    QCOMPARE(shop.ui.takeNoticeTexts(), QStringList{"Obnova prebehla úspešne!"});
+    QString why;
+    QVERIFY2(SameData(shop.data(), original, &why), qPrintable(why));
+}
+
+void TestArchive::targetFails_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message"); // start of the error; none: the question about room
+    QTest::newRow("write fails in a volume") << "no space" << " Chyba pri kopírovaní súboru: ";
+    QTest::newRow("copy differs from its volume")
+        << "differs" << "Kópia súboru VIDORAW.A01 na cieli sa líši od originálu";
+    QTest::newRow("disk without room for the new archive") << "small disk" << "";
+    QTest::newRow("disk filled during the copy")
+        << "filled disk" << " Chyba pri kopírovaní súboru: ";
+}
+
+// A target that fails while the new volumes are copied keeps the previous archive as it was,
+// and gets no count file of the new one.
+void TestArchive::targetFails() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    ShopFixture shop(300);
+    const DataText original = shop.data();
+    const qint64 total = shop.archiveSize();
+    const QString volumeSize = ThirdOf(total);
+    QString target = shop.archiveDir.path();
+    std::unique_ptr<SmallDisk> disk;
+    if (fault.endsWith("disk")) {
+        // Room for the previous archive and half the new one, or for both and more.
+        const qint64 size = fault == "small disk" ? total * 3 / 2 : total * 3;
+        disk = std::make_unique<SmallDisk>(size + 65536);
+        if (!disk->ok())
+            QSKIP("no small disk can be mounted here");
+        target = disk->path();
+    }
+    QVERIFY(shop.archiveAgain(volumeSize, target));
+    const QMap<QString, QByteArray> previous = FolderContents(target);
+    QCOMPARE(previous.size(), 4);
+    shop.changeData();
+
+    std::function<void(const QString&)> progress;
+    if (fault == "no space") {
+        SetFileFaultForTests([](FileOperation op, const QString& path, qint64) {
+            const bool volume = path.endsWith("VIDORAW.NEW/VIDORAW.A01");
+            return op == FileOperation::Write && volume ? ENOSPC : 0;
+        });
+    } else if (fault == "differs") {
+        progress = [&](const QString& step) {
+            if (step != "verify VIDORAW.A01")
+                return;
+            QFile f(QDir(target).filePath("VIDORAW.NEW/VIDORAW.A01"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write("\x5a\x5a");
+        };
+    } else if (fault == "filled disk") {
+        // Another program takes the room while the volumes are copied.
+        progress = [&](const QString& step) {
+            if (step == "copy VIDORAW.A01")
+                QVERIFY(disk->fill("INE.DAT"));
+        };
+    }
+    shop.ui.queueAnswer(1); // replace the previous archive
+    if (fault == "small disk")
+        shop.ui.queueAnswer(0); // no room: end
+    const bool archived = shop.archive(volumeSize, progress, target);
+    SetFileFaultForTests({});
+    QVERIFY(!archived);
+    const QList<RecordedNotice> notices = shop.ui.takeNotices();
+    if (message.isEmpty()) {
+        QVERIFY(notices.isEmpty());
+        QVERIFY2(shop.ui.questions.last().startsWith("Na disku je voľné : "),
+                 qPrintable(shop.ui.questions.last()));
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].title, QStringLiteral("Chyba"));
+        QVERIFY2(notices[0].text.startsWith(message), qPrintable(notices[0].text));
+        QVERIFY2(notices[0].text.endsWith("predchádzajúci archív zostal nezmenený."),
+                 qPrintable(notices[0].text));
+        if (fault != "differs")
+            QVERIFY2(notices[0].text.contains("na disku nie je voľné miesto"),
+                     qPrintable(notices[0].text));
+    }
+    QMap<QString, QByteArray> now = FolderContents(target);
+    now.remove("INE.DAT");
+    QVERIFY(now == previous);
+
+    QVERIFY(shop.restore(target));
+    QCOMPARE(shop.ui.takeNoticeTexts(), QStringList{"Obnova prebehla úspešne!"});
+    QString why;
+    QVERIFY2(SameData(shop.data(), original, &why), qPrintable(why));
 }
 
 VIDORAW_TEST(TestArchive)

@@ -1,8 +1,6 @@
 #include "maintenancefixture.h"
 #include "testmain.h"
 
-#include <QProcess>
-
 using namespace vidoraw;
 using namespace vidoraw::test;
 
@@ -22,7 +20,7 @@ void TestKilledRestore::killedAtStep_data() {
     QTest::newRow("checking tables") << "check POUKAZ.DB" << false;
     QTest::newRow("keeping the data aside") << "aside" << false;
     QTest::newRow("replacing tables") << "replace POUKAZ.DB" << false;
-    QTest::newRow("replacing the last table") << "replace typks.db" << false;
+    QTest::newRow("replacing the last table") << "replace koment.db" << false;
     QTest::newRow("after the replacement") << "restored" << true;
 }
 
@@ -31,34 +29,16 @@ void TestKilledRestore::killedAtStep() {
     QFETCH(bool, restored);
     ShopFixture shop(200);
     const DataText original = shop.data();
-    QVERIFY(shop.archive(QStringLiteral("100000k")));
-    const qint64 total = QFileInfo(QDir(shop.archiveDir.path()).filePath("VIDORAW.ARJ")).size();
-    shop.ui.queueAnswer(1);
-    QVERIFY(shop.archive(QString::number(qint64(total * 0.4))));
-    shop.ui.takeNotices();
+    QVERIFY(shop.archiveAgain(ThirdOf(shop.archiveSize())));
     shop.changeData();
     const DataText changed = shop.data();
     shop.close();
 
-    QProcess worker;
-    worker.setProcessChannelMode(QProcess::MergedChannels);
-    worker.start(RESTORE_WORKER,
-                 {shop.dataDir.path(), shop.configDir.path(), shop.archiveDir.path()});
-    QVERIFY(worker.waitForStarted());
-    QStringList seen;
-    bool reached = false;
-    while (!reached && worker.state() != QProcess::NotRunning) {
-        worker.waitForReadyRead(1000);
-        while (worker.canReadLine()) {
-            const QString line = QString::fromUtf8(worker.readLine()).trimmed();
-            seen << line;
-            if (line.compare(step, Qt::CaseInsensitive) == 0)
-                reached = true;
-        }
-    }
-    QVERIFY2(reached, qPrintable(seen.join('\n')));
-    worker.kill();
-    QVERIFY(worker.waitForFinished(10000));
+    QString seen;
+    QVERIFY2(KillWorkerAt({"restore", shop.dataDir.path(), shop.configDir.path(),
+                           shop.archiveDir.path()},
+                          step, &seen),
+             qPrintable(seen));
 
     QVERIFY(shop.open());
     QString why;

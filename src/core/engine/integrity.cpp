@@ -1,6 +1,7 @@
 #include "core/engine/integrity.h"
 
 #include "core/engine/collation.h"
+#include "core/engine/fielddef.h"
 
 #include <QFile>
 #include <QStringList>
@@ -17,24 +18,22 @@ int CollateSk(void* caseInsensitive, int n1, const void* s1, int n2, const void*
                          caseInsensitive != nullptr);
 }
 
-} // namespace
-
-bool CheckDatabaseFile(const QString& path, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+// The file opened read-only with the engine's collations; nullptr with *why.
+sqlite3* OpenReadOnly(const QString& path, QString* why) {
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        *why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
-        return fail(why);
+        return nullptr;
     }
     static int on = 1;
     sqlite3_create_collation_v2(db, kCollationSk, SQLITE_UTF16LE, nullptr, CollateSk, nullptr);
     sqlite3_create_collation_v2(db, kCollationSkCi, SQLITE_UTF16LE, &on, CollateSk, nullptr);
+    return db;
+}
+
+QStringList IntegrityProblems(sqlite3* db) {
     QStringList problems;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
@@ -49,8 +48,62 @@ bool CheckDatabaseFile(const QString& path, QString* error) {
     if (rc != SQLITE_DONE && problems.isEmpty())
         problems << QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
+    return problems;
+}
+
+// The rows of table sqlName; -1 with *why when it is missing or unreadable.
+qint64 CountRows(sqlite3* db, const QString& sqlName, QString* why) {
+    QString quoted = sqlName;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QByteArray sql = "SELECT count(*) FROM \"" + quoted.toUtf8() + '"';
+    sqlite3_stmt* st = nullptr;
+    qint64 rows = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int64(st, 0);
+    else
+        *why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return rows;
+}
+
+bool Fail(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool CheckDatabaseFile(const QString& path, QString* error) {
+    QString why;
+    sqlite3* db = OpenReadOnly(path, &why);
+    if (!db)
+        return Fail(error, why);
+    const QStringList problems = IntegrityProblems(db);
     sqlite3_close(db);
-    return problems.isEmpty() || fail(problems.mid(0, 5).join('\n'));
+    return problems.isEmpty() || Fail(error, problems.mid(0, 5).join('\n'));
+}
+
+bool CheckTableFile(const QString& path, const QString& fileName, qint64 rows, QString* error) {
+    QString why;
+    sqlite3* db = OpenReadOnly(path, &why);
+    if (!db)
+        return Fail(error, why);
+    const QStringList problems = IntegrityProblems(db);
+    const qint64 found = problems.isEmpty() ? CountRows(db, SqlTableName(fileName), &why) : -1;
+    sqlite3_close(db);
+    if (!problems.isEmpty())
+        return Fail(error, problems.mid(0, 5).join('\n'));
+    if (found < 0)
+        return Fail(error,
+                    QStringLiteral("tabuľka %1 sa v súbore nedá čítať: %2").arg(fileName, why));
+    if (found != rows)
+        return Fail(error, QStringLiteral("tabuľka %1 má v súbore %2 riadkov namiesto %3")
+                               .arg(fileName)
+                               .arg(found)
+                               .arg(rows));
+    return true;
 }
 
 } // namespace vidoraw

@@ -8,4 +8,8 @@ namespace vidoraw {
 // Opens the file read-only and runs the database's own check; false with what it found.
 bool CheckDatabaseFile(const QString& path, QString* error);
 
+// As CheckDatabaseFile, and the file holds table fileName with exactly rows rows (a table taken
+// out of the data, checked against the count it had there).
+bool CheckTableFile(const QString& path, const QString& fileName, qint64 rows, QString* error);
+
 } // namespace vidoraw
