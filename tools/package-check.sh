@@ -29,6 +29,8 @@ VIDORAW_DATA="$root/data" VIDORAW_CONFIG="$root/config" timeout 10 "$root/usr/bi
 [ "$status" = 124 ] || { echo "vidoraw ended by itself (status $status)"; exit 1; }
 [ -s "$root/data/vidoraw.sqlite" ] || { echo "vidoraw made no data"; exit 1; }
 # The e-invoices' command line opens those data without a display (a new shop has no invoice).
-"$root/usr/bin/vidoraw-einvoice" --all --out "$root/out" "$root/data" 2>&1 | grep -q "nie je žiadna faktúra" \
-    || { echo "vidoraw-einvoice did not read the data"; exit 1; }
+# It ends with status 1 then, so its words are taken first (pipefail would see that status).
+einvoice_said="$("$root/usr/bin/vidoraw-einvoice" --all --out "$root/out" "$root/data" 2>&1 || true)"
+grep -q "nie je žiadna faktúra" <<<"$einvoice_said" \
+    || { echo "vidoraw-einvoice did not read the data: $einvoice_said"; exit 1; }
 echo "$deb: installed into a clean folder, both programs start"
