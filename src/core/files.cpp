@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace vidoraw {
 
 namespace {
@@ -45,10 +49,23 @@ bool RunAndWait(const QString& commandLine, const QString& workingDirectory) {
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
     const QString program = args.takeFirst();
+    EndWithThisProgram(process);
     process.start(program, args);
     if (!process.waitForStarted(-1)) return false;
     process.waitForFinished(-1);
     return true;
+}
+
+void EndWithParent(qint64 parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Ended between the fork and the line above: the signal will never come.
+    if (::getppid() != pid_t(parent))
+        ::_exit(127);
+}
+
+void EndWithThisProgram(QProcess& process) {
+    const qint64 parent = ::getpid();
+    process.setChildProcessModifier([parent] { EndWithParent(parent); });
 }
 
 bool FileSizeOf(const QString& name, qint64& size) {

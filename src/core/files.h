@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace vidoraw {
 
 // Paths of the files in dir whose names match pattern ("*" any run, "?" one character,
@@ -15,6 +17,14 @@ QStringList MatchingFiles(const QString& dir, const QString& pattern);
 // time limit until it ends. Answers whether it could be started. The child inherits our
 // standard output and error.
 bool RunAndWait(const QString& commandLine, const QString& workingDirectory = QString());
+
+// A child started for the program's own work ends when the program ends, however it ends:
+// a killed vidoraw leaves no archiver packing behind. Sets the process's child modifier.
+void EndWithThisProgram(QProcess& process);
+
+// The same from inside a child modifier of one's own (runs in the child between fork and exec);
+// parent is the starting program's process id, taken before the start.
+void EndWithParent(qint64 parent);
 
 // Size of the first file matching name (a path whose last part may hold wildcards);
 // false and 0 when none matches.

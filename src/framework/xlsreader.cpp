@@ -1,5 +1,6 @@
 #include "framework/xlsreader.h"
 
+#include "core/files.h"
 #include "framework/xlsreply.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,9 @@ private:
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const int cpu = setup_.cpuSeconds;
         const rlim_t memory = kAddressLimit ? rlim_t(setup_.memoryMB) << 20 : RLIM_INFINITY;
-        process.setChildProcessModifier([cpu, memory] {
+        const qint64 parent = QCoreApplication::applicationPid();
+        process.setChildProcessModifier([cpu, memory, parent] {
+            EndWithParent(parent);
             Limit(RLIMIT_CORE, 0, 0);
             Limit(RLIMIT_CPU, rlim_t(cpu), rlim_t(cpu) + 1);
             Limit(RLIMIT_AS, memory, memory);

@@ -1,5 +1,6 @@
 #include "invoicing/smtpsettings.h"
 
+#include "core/files.h"
 #include "core/interaction.h"
 #include "core/settings.h"
 #include "invoicing/mailmessage.h"
@@ -44,6 +45,7 @@ bool RunSecretTool(const QStringList& arguments, const QByteArray& input, QByteA
     const QString program = SecretTool();
     if (program.isEmpty()) return false;
     QProcess p;
+    EndWithThisProgram(p);
     p.start(program, arguments);
     if (!p.waitForStarted(kSecretToolWait)) return false;
     if (!input.isNull()) p.write(input);

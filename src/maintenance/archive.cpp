@@ -8,6 +8,7 @@
 #include "maintenance/archivefiles.h"
 #include "maintenance/archiveswitch.h"
 #include "maintenance/exclusiveaccess.h"
+#include "maintenance/leftovers.h"
 #include "maintenance/tabledump.h"
 #include "maintenance/workwindow.h"
 
@@ -108,7 +109,7 @@ private:
 };
 
 bool Archiver::prepareWorkFolder() {
-    work_ = QDir(app_.db->directory()).filePath(QStringLiteral("ARCH"));
+    work_ = QDir(app_.db->directory()).filePath(QLatin1String(kArchiveWorkFolder));
     // Whatever an earlier run left there must not travel in this archive.
     QString why;
     if (!QDir().mkpath(work_) || !EmptyFolder(work_, &why)) {

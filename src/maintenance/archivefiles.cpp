@@ -1,5 +1,7 @@
 #include "maintenance/archivefiles.h"
 
+#include "core/files.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -94,6 +96,7 @@ ArchiverRun RunArchiver(const QString& workDir, const QStringList& arguments,
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setStandardOutputFile(QDir(workDir).filePath(outputFile));
     p.setStandardInputFile(QProcess::nullDevice());
+    EndWithThisProgram(p);
     p.start(ArchiverProgram(), arguments);
     if (!p.waitForStarted())
         return run;

@@ -6,6 +6,7 @@
 #include "maintenance/archive.h"
 #include "maintenance/dataversion.h"
 #include "maintenance/importdoswindow.h"
+#include "maintenance/leftovers.h"
 #include "maintenance/newversion.h"
 #include "maintenance/newversiondialog.h"
 #include "maintenance/tfadres.h"
@@ -78,6 +79,7 @@ void NewVersionCommand(AppContext& app, TfHlavny* main, TfInstnv* window) {
 
 void RegisterMaintenanceCommands(Program& program, AppContext& app) {
     TfHlavny* main = program.mainWindow();
+    RemoveWorkLeftovers(*app.db);
     program.dataTooNew = [&app, main] { return DataTooNew(app, main); };
     program.dataVersionCheck = [&app, main] {
         switch (CheckDataVersion(app, main)) {

@@ -7,6 +7,7 @@
 #include "maintenance/archiveswitch.h"
 #include "maintenance/dataversion.h"
 #include "maintenance/exclusiveaccess.h"
+#include "maintenance/leftovers.h"
 #include "maintenance/tabledump.h"
 #include "maintenance/workwindow.h"
 #include "shell/systemd.h"
@@ -20,7 +21,6 @@ namespace vidoraw {
 
 namespace {
 
-constexpr const char* kKeptAside = "ZALOHA"; // the data as they were before the last restore
 
 class Restorer {
 public:
@@ -62,7 +62,7 @@ private:
 };
 
 bool Restorer::prepareWorkFolder() {
-    work_ = QDir(app_.db->directory()).filePath(QStringLiteral("OBN"));
+    work_ = QDir(app_.db->directory()).filePath(QLatin1String(kRestoreWorkFolder));
     // An empty folder: nothing of an earlier restore may mix into this one.
     if (!QDir(work_).removeRecursively() || !QDir().mkpath(work_)) {
         error(QStringLiteral("Nemôžem vytvoriť adresár pre obnovu."));
@@ -229,8 +229,8 @@ bool Restorer::holdsEveryTable() {
 bool Restorer::keepCurrentAside() {
     window_.say(QStringLiteral("Odkladám doterajšie údaje..."));
     progress(QStringLiteral("aside"));
-    const QString aside = QDir(app_.db->directory()).filePath(QLatin1String(kKeptAside));
-    const QString fresh = aside + QStringLiteral(".new");
+    const QString aside = QDir(app_.db->directory()).filePath(QLatin1String(kKeptAsideFolder));
+    const QString fresh = aside + QLatin1String(kKeptAsideNewSuffix);
     QDir(fresh).removeRecursively();
     QString why;
     bool ok = LocalDatabaseFolder(fresh, &why);

@@ -1,6 +1,9 @@
 #include "maintenance/archiveswitch.h"
+#include "maintenance/leftovers.h"
 #include "maintenancefixture.h"
 #include "testmain.h"
+
+#include <csignal>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -13,6 +16,7 @@ class TestKilledArchive : public QObject {
 private slots:
     void killedAtStep_data();
     void killedAtStep();
+    void killedWhilePacking();
 };
 
 void TestKilledArchive::killedAtStep_data() {
@@ -68,6 +72,67 @@ void TestKilledArchive::killedAtStep() {
     const QStringList left = FolderContents(shop.archiveDir.path()).keys();
     QVERIFY2(!left.contains(kNewArchiveFolder) && !left.contains(kOldArchiveFolder),
              qPrintable(left.join(' ')));
+}
+
+namespace {
+
+// A process ended, or a zombie nobody reaped yet, is gone for this test's purpose.
+bool ProcessRuns(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end > 0 && line.mid(end + 2, 1) != "Z";
+}
+
+} // namespace
+
+// Killed while the archiver packs, the program takes the archiver with it; its work folder
+// is removed when the program next starts on the data.
+void TestKilledArchive::killedWhilePacking() {
+    ShopFixture shop(50);
+    const DataText original = shop.data();
+    shop.close();
+    QTemporaryDir bin;
+    const QString pidFile = bin.filePath("arj.pid");
+    {
+        QFile arj(bin.filePath("arj"));
+        QVERIFY(arj.open(QIODevice::WriteOnly));
+        arj.write("#!/bin/sh\necho $$ > \"$ARJ_PID_FILE\"\nexec sleep 300\n");
+        arj.close();
+        arj.setPermissions(arj.permissions() | QFileDevice::ExeOwner);
+    }
+    QProcess worker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", bin.path() + ':' + env.value("PATH"));
+    env.insert("ARJ_PID_FILE", pidFile);
+    worker.setProcessEnvironment(env);
+    worker.setProcessChannelMode(QProcess::MergedChannels);
+    worker.start(QStringLiteral(MAINTENANCE_WORKER),
+                 {"archive", shop.dataDir.path(), shop.configDir.path(), shop.archiveDir.path(),
+                  "1457664", "never"});
+    QVERIFY(worker.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 60000);
+    QFile f(pidFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const qint64 archiver = f.readAll().trimmed().toLongLong();
+    QVERIFY(archiver > 0);
+    ::kill(pid_t(worker.processId()), SIGKILL);
+    QVERIFY(worker.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(archiver), 5000);
+
+    QVERIFY(QFileInfo(shop.dataDir.filePath(kArchiveWorkFolder)).isDir());
+    QDir().mkpath(shop.dataDir.filePath(kRestoreWorkFolder));
+    QDir().mkpath(shop.dataDir.filePath(QString(kKeptAsideFolder) + kKeptAsideNewSuffix));
+    QDir().mkpath(shop.dataDir.filePath(kKeptAsideFolder));
+    QVERIFY(shop.open());
+    QCOMPARE(RemoveWorkLeftovers(*shop.app->db).size(), 3);
+    QVERIFY(!QFileInfo::exists(shop.dataDir.filePath(kArchiveWorkFolder)));
+    QVERIFY(!QFileInfo::exists(shop.dataDir.filePath(kRestoreWorkFolder)));
+    QVERIFY(QFileInfo(shop.dataDir.filePath(kKeptAsideFolder)).isDir());
+    QString why;
+    QVERIFY2(SameData(shop.data(), original, &why), qPrintable(why));
 }
 
 VIDORAW_TEST(TestKilledArchive)
