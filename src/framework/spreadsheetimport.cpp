@@ -129,9 +129,19 @@ bool CellForField(const FieldDef& def, const SheetCell& cell, QVariant& out, QSt
         default:
             break;
         }
+        // A control character (a NUL would cut the text when stored) cannot be typed either.
+        const QString text = in.toString();
+        for (QChar ch : text)
+            if (ch.unicode() < 0x20 && ch != u'\t' && ch != u'\n' && ch != u'\r') {
+                if (error)
+                    *error = QStringLiteral("text obsahuje riadiaci znak s kódom %1, ktorý sa do "
+                                            "poľa nedá uložiť.")
+                                 .arg(ch.unicode());
+                return false;
+            }
         // What the program cannot write out again is refused here, as a form refuses it.
         QString missing;
-        (void)ToCp1250(in.toString(), &missing);
+        (void)ToCp1250(text, &missing);
         if (!missing.isEmpty()) {
             if (error)
                 *error = QStringLiteral("text obsahuje znaky, ktoré kódová stránka 1250 nemá: %1")

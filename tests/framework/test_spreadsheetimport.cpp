@@ -325,6 +325,10 @@ void TestSpreadsheetImport::refusedRunWritesNothing_data() {
         << "Kód;Názov;Cena\n9;Жaba;0,5\n" << true << true << "" << "2"
         << "Riadok 2, stĺpec B (pole NAZOV): text obsahuje znaky, ktoré kódová stránka 1250 "
            "nemá: Ж" + kNothing;
+    QTest::newRow("NUL inside a text")
+        << "Kód;Názov;Cena\n9;Sli" + QString(QChar(0)) + "vka;0,5\n" << true << true << "" << "2"
+        << "Riadok 2, stĺpec B (pole NAZOV): text obsahuje riadiaci znak s kódom 0, ktorý sa do "
+           "poľa nedá uložiť." + kNothing;
     QTest::newRow("constant that is no number")
         << fruit << true << false << "lacné" << "2"
         << "Konštanta poľa CENA: 'lacné' nie je platné číslo." + kNothing;
