@@ -35,9 +35,18 @@ TfDbForm::TfDbForm(AppContext& app, int moduleNumber, QWidget* parent)
 
 TfDbForm::~TfDbForm() { table_.close(); }
 
-QString TfDbForm::saveErrorText() {
+QString TfDbForm::saveErrorText(DbError kind, const QString& detail) {
+    // A lost server or a file that cannot be written is no busy table: the engine says which.
+    if ((kind == DbError::Lost || kind == DbError::Other) && !detail.isEmpty())
+        return QStringLiteral("Údaje sa nepodarilo zapísať.\n") + detail;
     return QStringLiteral("Vyskytla sa chyba pri pokuse zapísať údaje do tabuľky. Pravdepodobne "
                           "je tabuľka používaná iným užívateľom. Skúste zápis neskôr!");
+}
+
+QString TfDbForm::saveErrorText(const Table& t, const WriteLock& lock) {
+    if (lock.ok() && t.lastErrorKind() != DbError::None)
+        return saveErrorText(t.lastErrorKind(), t.lastError());
+    return saveErrorText(lock.errorKind(), lock.error());
 }
 
 QString TfDbForm::listKey() const {
@@ -308,29 +317,36 @@ bool TfDbForm::closeWithOk() {
     Database* db = table_.database();
     if (!db || !OpenTable())
         return false;
-    auto refuse = [&] {
+    auto refuse = [&](DbError kind, const QString& detail) {
         table_.cancel();
-        ShowNotice(QStringLiteral("Chyba!"), saveErrorText(), NoticeKind::Error, this);
+        ShowNotice(QStringLiteral("Chyba!"), saveErrorText(kind, detail), NoticeKind::Error, this);
         return false;
     };
+    auto tableRefused = [&] { return refuse(table_.lastErrorKind(), table_.lastError()); };
     WriteLock lock(*db);
     if (!lock.ok())
-        return refuse();
+        return refuse(lock.errorKind(), lock.error());
     if (recordMode == ModeAdd) {
         // Another workstation may have added records since the code was proposed.
         const qint64 code = table_.hasField(codeField) ? LastValue(table_, codeField, codeField) + 1 : 0;
         if (eKod)
             eKod->setText(QString::number(code));
         if (!table_.append())
-            return refuse();
+            return tableRefused();
         if (table_.hasField(codeField))
             table_.field(codeField).setValue(code);
     } else if (!table_.edit()) {
-        return refuse();
+        return tableRefused();
     }
     StoreFields();
-    if (!prepareSave() || !table_.post() || !saveDependents() || !lock.commit())
-        return refuse();
+    if (!prepareSave())
+        return refuse(DbError::Busy, {});
+    if (!table_.post())
+        return tableRefused();
+    if (!saveDependents())
+        return refuse(DbError::Busy, {});
+    if (!lock.commit())
+        return refuse(lock.errorKind(), lock.error());
     result = 1;
     return true;
 }

@@ -110,7 +110,11 @@ public:
     void applyFilterByCode(Table::Predicate keep, const QString& description);
     void removeFilter();
 
-    static QString saveErrorText();
+    // Why a save failed. A busy table (the usual case, and the default) keeps its old words; a
+    // lost server, a file that may not be written or is damaged are said as the engine says them.
+    static QString saveErrorText(DbError kind = DbError::Busy, const QString& detail = QString());
+    // The same for a save of t under lock: the lock's failure, else the table's.
+    static QString saveErrorText(const Table& t, const WriteLock& lock);
 
 protected:
     // Checks on OK in the module's order; the first failing one shows its message, marks its

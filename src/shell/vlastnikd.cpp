@@ -230,7 +230,8 @@ bool WriteOwnerFields(AppContext& app, const QList<std::pair<QString, QVariant>>
     ok = ok && t.post() && lock.commit();
     if (!ok) {
         t.cancel();
-        ShowNotice(QStringLiteral("Chyba!"), TfDbForm::saveErrorText(), NoticeKind::Error, owner);
+        ShowNotice(QStringLiteral("Chyba!"), TfDbForm::saveErrorText(t, lock), NoticeKind::Error,
+                   owner);
     }
     return ok;
 }

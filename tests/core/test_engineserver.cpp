@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -45,6 +46,8 @@ private slots:
     void networkDiskRefused_data();
     void networkDiskRefused();
     void lostServerKeepsTheRecord();
+    void openRefusedWithReason_data();
+    void openRefusedWithReason();
     void copyToServerAndBack();
 };
 
@@ -157,6 +160,47 @@ void TestEngineServer::lostServerKeepsTheRecord() {
     auto other = Database::open(f.dir.path(), nullptr);
     QVERIFY(other);
     QVERIFY(!other->tryExclusive());
+}
+
+// Data that cannot be opened are refused with what is wrong and what to do, in Slovak; the
+// engine's or the client library's own words follow on a line of their own.
+void TestEngineServer::openRefusedWithReason_data() {
+    QTest::addColumn<QString>("where"); // "file", or what replaces the test server's setting
+    QTest::addColumn<QString>("said");  // in the first line
+    QTest::newRow("damaged database file") << "file" << "Súbor údajov";
+    QTest::newRow("unknown user on the server") << "user=nikto_taky" << "Server databázy";
+    QTest::newRow("unknown database on the server") << "dbname=nikde_taka" << "Na serveri";
+    QTest::newRow("no server on the port") << "port=1" << "Server databázy";
+}
+
+void TestEngineServer::openRefusedWithReason() {
+    QFETCH(QString, where);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString error;
+    if (where == "file") {
+        if (TestServerConfigured())
+            QSKIP("the server run keeps no database file");
+        QByteArray junk;
+        for (int i = 0; i < 400; ++i)
+            junk += "toto nie je databáza ";
+        WriteText(dir.filePath("vidoraw.sqlite"), junk);
+        QVERIFY(!Database::open(dir.path(), &error));
+        QVERIFY2(error.contains("poškodený"), qPrintable(error));
+    } else {
+        if (!TestServerConfigured())
+            QSKIP("needs the test server (VIDORAW_TEST_PG)");
+        QString setting = qEnvironmentVariable("VIDORAW_TEST_PG");
+        const QString key = where.section('=', 0, 0);
+        setting.replace(QRegularExpression("\\b" + key + "=\\S+"), where);
+        TestServerOverride server(setting.toUtf8());
+        QVERIFY(!Database::open(dir.path(), &error));
+    }
+    const QStringList lines = error.split('\n');
+    QVERIFY2(lines.size() >= 2 && lines[0].contains(said) && !lines[1].isEmpty(),
+             qPrintable(error));
+    for (const char* english : {"FATAL", "does not exist", "not a database", "connection"})
+        QVERIFY2(!lines[0].contains(english), qPrintable(error));
 }
 
 // A shop grows from one workstation to several and back: database file -> server -> file,

@@ -74,10 +74,11 @@ struct FrameworkFixture {
     AppContext app;
     std::unique_ptr<Database> db;
 
-    FrameworkFixture() {
+    // The data live in dataDir unless the test names another folder (a small disk, say).
+    explicit FrameworkFixture(const QString& dataPath = QString()) {
         SetSettingsDirectory(configDir.path());
         QString error;
-        db = Database::open(dataDir.path(), &error);
+        db = Database::open(dataPath.isEmpty() ? dataDir.path() : dataPath, &error);
         app.db = db.get();
         app.registry.setDatabase(db.get());
         for (int n : {module::kSystem, kFruit})

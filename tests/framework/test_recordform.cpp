@@ -1,4 +1,5 @@
 #include "frameworkfixture.h"
+#include "smalldisk.h"
 #include "testmain.h"
 
 #include <QClipboard>
@@ -22,6 +23,7 @@ private slots:
     void deletionQuestion_data();
     void deletionQuestion();
     void saveUnderForeignLockKeepsWhatWasTyped();
+    void saveOnFullDiskSaysSo();
     void enterWrapsAndArrowsMove();
     void textOutsideCodePage1250Refused_data();
     void textOutsideCodePage1250Refused();
@@ -195,6 +197,35 @@ void TestRecordForm::saveUnderForeignLockKeepsWhatWasTyped() {
     QCOMPARE(shown[0].text, TfDbForm::saveErrorText());
     QVERIFY(FindByKey(m.table(), "NAZOV", "Marhuľa"));
     QCOMPARE(m.table().field("KOD").asInteger(), qint64(4));
+}
+
+// A save that fails for another reason than a busy table says that reason, not "used by another
+// user", and the form keeps what was typed.
+void TestRecordForm::saveOnFullDiskSaysSo() {
+    SmallDisk disk(16 << 20);
+    if (!disk.ok())
+        QSKIP("cannot mount a small disk here");
+    FrameworkFixture f(disk.path());
+    if (!f.db->backend().databaseFile().endsWith(".sqlite"))
+        QSKIP("the server run keeps no database file");
+    TfOvocied& m = f.fruit();
+    QVERIFY(disk.fill("vypln"));
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& form = As<TfOvocied>(d);
+        form.eNazov->setText(QString("Hruška ").repeated(4));
+        form.eCena->setText("7");
+        form.pressOk();
+        QVERIFY(form.isVisible());
+        QVERIFY(QFile::remove(disk.filePath("vypln")));
+        form.pressOk();
+        QVERIFY(!form.isVisible());
+    });
+    QCOMPARE(m.AddRecord(), 1);
+    const QList<RecordedNotice> shown = f.ui.takeNotices();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains("nie je miesto") && !shown[0].text.contains("iným užívateľom"),
+             qPrintable(shown[0].text));
+    QVERIFY(FindByKey(m.table(), "NAZOV", QString("Hruška ").repeated(4)));
 }
 
 void TestRecordForm::enterWrapsAndArrowsMove() {

@@ -82,6 +82,9 @@ public:
 struct ServerSettings;
 
 std::unique_ptr<Backend> MakeSqliteBackend();
+// What an SQLite result code means for the user, in Slovak with what to do; empty where the
+// engine's own text is all there is to say.
+QString SqliteFailureText(int code, const QString& file);
 std::unique_ptr<Backend> MakePostgresBackend(const ServerSettings& server);
 
 } // namespace vidoraw

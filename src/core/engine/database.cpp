@@ -518,7 +518,7 @@ bool Database::beginWrite(QString* error, DbError* kind) {
     return true;
 }
 
-bool Database::commitWrite(QString* error) {
+bool Database::commitWrite(QString* error, DbError* kind) {
     if (writeDepth_ == 0)
         return true;
     if (--writeDepth_ > 0)
@@ -530,6 +530,8 @@ bool Database::commitWrite(QString* error) {
         writeRows_.clear();
         if (error)
             *error = QStringLiteral("Zmena bola odvolaná.");
+        if (kind)
+            *kind = DbError::Other;
         return false;
     }
     DbStatus st;
@@ -539,6 +541,8 @@ bool Database::commitWrite(QString* error) {
         tables_.clear();
         if (error)
             *error = st.message;
+        if (kind)
+            *kind = st.kind;
         return false;
     }
     writeRows_.clear();
@@ -661,7 +665,7 @@ bool WriteLock::commit() {
     if (!active_)
         return false;
     active_ = false;
-    return db_.commitWrite(&error_);
+    return db_.commitWrite(&error_, &kind_);
 }
 
 void WriteLock::rollback() {

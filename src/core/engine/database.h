@@ -46,7 +46,7 @@ public:
     // Write lock. Nested locks share one transaction; the outermost commit makes the
     // change durable, any rollback undoes all of it.
     [[nodiscard]] bool beginWrite(QString* error, DbError* kind = nullptr);
-    [[nodiscard]] bool commitWrite(QString* error);
+    [[nodiscard]] bool commitWrite(QString* error, DbError* kind = nullptr);
     void rollbackWrite();
     bool inWrite() const { return writeDepth_ > 0; }
     void setLockTimeout(int ms) { lockTimeoutMs_ = ms; }

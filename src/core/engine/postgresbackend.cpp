@@ -147,19 +147,21 @@ public:
             who.remove(u';').remove(u'\'').remove(u'\\');
             qdb.setConnectOptions(QStringLiteral("connect_timeout=5;application_name='vidoraw:%1'")
                                       .arg(who.left(50)));
+            // A refused connection is closed only once this handle is gone (Qt warns otherwise).
             if (!qdb.open()) {
                 st = {DbError::Other, describe(qdb.lastError().text())};
-                close();
-                return false;
+            } else {
+                const QVariant h = qdb.driver()->handle();
+                // The driver names the handle by libpq's own struct name.
+                if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 ||
+                                    qstrcmp(h.typeName(), "pg_conn*") == 0))
+                    conn_ = *static_cast<PGconn* const*>(h.data());
+                if (!conn_)
+                    st = {DbError::Other,
+                          QStringLiteral("Databázový ovládač nedáva prístup k PostgreSQL.")};
             }
-            const QVariant h = qdb.driver()->handle();
-            // The driver names the handle by libpq's own struct name.
-            if (h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 ||
-                                qstrcmp(h.typeName(), "pg_conn*") == 0))
-                conn_ = *static_cast<PGconn* const*>(h.data());
         }
         if (!conn_) {
-            st = {DbError::Other, QStringLiteral("Databázový ovládač nedáva prístup k PostgreSQL.")};
             close();
             return false;
         }
@@ -440,9 +442,30 @@ private:
         return {DbError::Other, QStringLiteral("Databáza nie je otvorená.")};
     }
 
+    // What went wrong at the connection, said so that the user knows what to do; the client
+    // library's own text follows on a line of its own.
     QString describe(const QString& why) const {
-        return QStringLiteral("Server databázy %1 neodpovedá: %2")
-            .arg(databaseFile(), why.trimmed());
+        const QString technical = why.trimmed();
+        const QString lower = technical.toLower();
+        QString said;
+        // Refused at the door is not "not answering": the server is there, the login is wrong.
+        if (lower.contains(QLatin1String("password")) || lower.contains(QLatin1String("heslo")) ||
+            lower.contains(QLatin1String("authentication")) ||
+            (lower.contains(QLatin1String("role")) && lower.contains(QLatin1String("does not exist"))))
+            said = QStringLiteral("Server databázy %1 odmietol prihlásenie používateľa %2: meno "
+                                  "alebo heslo nie je správne. Opravte ich v nastavení servera "
+                                  "a spustite program znova.")
+                       .arg(databaseFile(), server_.user);
+        else if (lower.contains(QLatin1String("database")) &&
+                 lower.contains(QLatin1String("does not exist")))
+            said = QStringLiteral("Na serveri %1 nie je databáza %2. Opravte názov databázy v "
+                                  "nastavení servera alebo ju dajte založiť správcovi servera.")
+                       .arg(server_.host, server_.database);
+        else
+            said = QStringLiteral("Server databázy %1 neodpovedá. Skontrolujte, či server beží "
+                                  "a či je tento počítač pripojený do siete, a skúste to znova.")
+                       .arg(databaseFile());
+        return technical.isEmpty() ? said : said + u'\n' + technical;
     }
 
     DbStatus lost() const {

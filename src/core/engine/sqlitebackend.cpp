@@ -27,6 +27,44 @@ int collateCi(void*, int n1, const void* s1, int n2, const void* s2) {
                          QStringView(static_cast<const char16_t*>(s2), n2 / 2), true);
 }
 
+} // namespace
+
+QString SqliteFailureText(int code, const QString& file) {
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Do súboru údajov %1 sa nedá zapisovať: program nemá právo zápisu k "
+                              "súboru alebo k jeho priečinku, alebo je disk len na čítanie. "
+                              "Požiadajte správcu počítača o nastavenie práv.")
+            .arg(file);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Súbor údajov %1 je poškodený. Obnovte údaje z archívu (Systém / "
+                              "Obnova) a nepracujte s nimi dovtedy.")
+            .arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("Na disku so súborom údajov %1 nie je miesto. Uvoľnite miesto na "
+                              "disku a skúste to znova.")
+            .arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral("Súbor údajov %1 sa nedá čítať ani zapisovať (chyba disku). "
+                              "Skontrolujte disk a skúste to znova.")
+            .arg(file);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Súbor údajov %1 sa nedá otvoriť. Skontrolujte, či priečinok s "
+                              "údajmi existuje a či k nemu máte prístup.")
+            .arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Údaje práve zapisuje iný program. Skúste to o chvíľu znova.");
+    default:
+        return {}; // the engine's own wording covers it (a constraint names its fields)
+    }
+}
+
+namespace {
+
 class SqliteBackend final : public Backend {
 public:
     ~SqliteBackend() override { close(); }
@@ -386,7 +424,10 @@ private:
         st.kind = (base == SQLITE_BUSY || base == SQLITE_LOCKED) ? DbError::Busy
                   : base == SQLITE_CONSTRAINT                    ? DbError::Constraint
                                                                  : DbError::Other;
-        st.message = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        const QString technical =
+            QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        const QString said = SqliteFailureText(base, file_);
+        st.message = said.isEmpty() ? technical : said + u'\n' + technical;
         return false;
     }
 

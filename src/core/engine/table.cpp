@@ -1259,8 +1259,9 @@ bool Table::post() {
                         DbError::Constraint);
         return fail(st.message, st.kind);
     }
-    if (!db_->commitWrite(&why))
-        return fail(why);
+    DbError whyKind = DbError::Other;
+    if (!db_->commitWrite(&why, &whyKind))
+        return fail(why, whyKind);
     const bool wasInsert = state_ == State::Insert;
     state_ = State::Browse;
     buffer_.clear();
@@ -1309,8 +1310,9 @@ bool Table::remove() {
     }
     db_->noteChange(sqlName_, changes);
     const qint64 after = before + changes;
-    if (!db_->commitWrite(&why))
-        return fail(why);
+    DbError whyKind = DbError::Other;
+    if (!db_->commitWrite(&why, &whyKind))
+        return fail(why, whyKind);
     cache_.remove(curRowId_);
     const qint64 gone = curRowId_;
     const int at = positionOf(gone);
