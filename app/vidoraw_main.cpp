@@ -4,6 +4,7 @@
 #include "core/datadir.h"
 #include "core/interaction.h"
 #include "einvoice/einvoicecommands.h"
+#include "framework/helppages.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
 #include "maintenance/maintenance.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vidoraw"));
     InstallQtTranslations(qapp);
+    InstallHelpKey(qapp);
     QtInteraction windows;
     InstallInteraction(&windows);
 
