@@ -16,7 +16,16 @@ using namespace vidoraw::test;
 
 namespace {
 enum Op { Line, Box, Frame, Text };
+
+// A report of one line of text, to the file or the printer the name chooses.
+bool OneLineReport(ReportWriter& w, const QString& name, const QString& text) {
+    if (!w.ReportBegin(name))
+        return false;
+    w.ReportText(QStringLiteral("Arial"), false, false, false, false, 10, 10, 100, 15, 4.5, kBlack,
+                 36, text);
+    return w.ReportEnd();
 }
+} // namespace
 
 class TestReportWriter : public QObject {
     Q_OBJECT
@@ -383,11 +392,7 @@ void TestReportWriter::runReport() {
     int built = 0;
     const bool ok = RunReport(f.writer, [&](ReportWriter& w, const QString& name) {
         ++built;
-        if (!w.ReportBegin(name))
-            return false;
-        w.ReportText(QStringLiteral("Arial"), false, false, false, false, 10, 10, 100, 15, 4.5,
-                     kBlack, 36, QStringLiteral("Zostava"));
-        return w.ReportEnd();
+        return OneLineReport(w, name, QStringLiteral("Zostava"));
     });
     QCOMPARE(ok, expected);
     QCOMPARE(!f.launched.isEmpty(), viewerStarted);
@@ -424,13 +429,8 @@ void TestReportWriter::printerMissing() {
         f.writer.setPdfMaker([](const QString&, const QString&) { return false; });
     ui.queueOutputDevice(1); // the printer; no print dialog may come
     const bool ok = RunReport(f.writer, [&](ReportWriter& w, const QString& name) {
-        if (maker == "none" || name.isEmpty())
-            return false;
-        if (!w.ReportBegin(name))
-            return false;
-        w.ReportText(QStringLiteral("Arial"), false, false, false, false, 10, 10, 100, 15, 4.5,
-                     kBlack, 36, QStringLiteral("Zostava bez tlačiarne"));
-        return w.ReportEnd();
+        return maker != "none" && !name.isEmpty() &&
+               OneLineReport(w, name, QStringLiteral("Zostava bez tlačiarne"));
     });
     QCOMPARE(ok, expected);
     QVERIFY(ui.verifyNoSurprises());
