@@ -15,7 +15,8 @@ deb="vidoraw_${version}_$(dpkg --print-architecture).deb"
 [ -e "$deb" ] || { echo "no package $deb"; exit 1; }
 dbgsym="$(ls vidoraw-dbgsym_"${version}"_*.*deb 2>/dev/null | head -1)"
 [ -n "$dbgsym" ] || { echo "no debug symbol package vidoraw-dbgsym_${version}"; exit 1; }
-dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' \
+# The listing is taken whole: grep -q would stop reading it, and pipefail would see dpkg-deb fail.
+grep -q '/usr/lib/debug/.build-id/.*\.debug$' <<<"$(dpkg-deb -c "$dbgsym")" \
     || { echo "$dbgsym holds no debug symbols"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb is not version $version"; exit 1; }
 # Installed-Size is in KiB.
