@@ -4,8 +4,10 @@
 #include "core/datadir.h"
 #include "core/interaction.h"
 #include "einvoice/einvoicecommands.h"
+#include "framework/helppages.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
+#include "programversion.h"
 #include "maintenance/maintenance.h"
 #include "shell/mainwindow.h"
 #include "shell/program.h"
@@ -15,13 +17,26 @@
 #include "vouchers/vouchers.h"
 
 #include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
 
 using namespace vidoraw;
 
 int main(int argc, char** argv) {
+    // The version the about window shows, for scripts and without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vidoraw %s\n", VIDORAW_VERSION);
+        return 0;
+    }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vidoraw"));
+    // The package's icon and desktop entry for every window.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vidoraw")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vidoraw"));
     InstallQtTranslations(qapp);
+    InstallHelpKey(qapp);
     QtInteraction windows;
     InstallInteraction(&windows);
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QDir>
 
 #include <cstdio>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorode"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zorode")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorode"));
     InstallQtTranslations(app);
     // The whole argument text is the file name (a name with blanks arrives in pieces).
     QString file = args.join(u' ');

@@ -1,6 +1,7 @@
 #include "framework/filterdialogs.h"
 
 #include "core/values.h"
+#include "framework/helppages.h"
 #include "framework/obd.h"
 
 #include <QFormLayout>
@@ -19,6 +20,7 @@ TfKonst::TfKonst(AppContext& app, QWidget* parent) : TfMojForm(app, parent) {
     bbPomoc->setAutoDefault(false);
     bbPomoc->setMinimumWidth(90);
     bbOk->parentWidget()->layout()->addWidget(bbPomoc);
+    connect(bbPomoc, &QPushButton::clicked, this, [this] { ShowHelp(this); });
     enterConfirms = true;
 }
 

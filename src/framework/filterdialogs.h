@@ -14,7 +14,7 @@ class TfKonst : public TfMojForm {
 public:
     explicit TfKonst(AppContext& app, QWidget* parent = nullptr);
     QLineEdit* eKonst = nullptr;
-    QPushButton* bbPomoc = nullptr; // has no action
+    QPushButton* bbPomoc = nullptr; // the manual's page on filters
 };
 
 class TfKoddom : public TfMojForm {

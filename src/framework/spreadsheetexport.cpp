@@ -1,6 +1,7 @@
 #include "framework/spreadsheetexport.h"
 
 #include "core/base/codepage.h"
+#include "core/datadir.h"
 #include "core/engine/table.h"
 #include "core/safefile.h"
 #include "framework/appcontext.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -408,11 +408,6 @@ bool WriteCp1250Lines(const QString& path, const QStringList& lines, QString* un
     return WriteFileAtomically(path, bytes, error);
 }
 
-QString DefaultExportDirectory() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base + QStringLiteral("/vidoraw");
-}
+QString DefaultExportDirectory() { return UserDocumentsDirectory(); }
 
 } // namespace vidoraw

@@ -6,6 +6,7 @@
 #include "core/values.h"
 #include "framework/cp1250input.h"
 #include "framework/grids.h"
+#include "framework/helppages.h"
 #include "framework/orderdialogs.h"
 #include "framework/stringsearch.h"
 #include "framework/views.h"
@@ -191,13 +192,8 @@ TfBrowse::TfBrowse(AppContext& app, QWidget* parent)
     connect(buttons[9], &QPushButton::clicked, this, &TfBrowse::commandBack);
     connect(buttons[11], &QPushButton::clicked, this, &TfBrowse::commandOther);
     connect(buttons[12], &QPushButton::clicked, this, &TfBrowse::commandFilter);
-    connect(buttons[10], &QPushButton::clicked, this, [this] {
-        ShowNotice(QStringLiteral("Pomoc"),
-                   QStringLiteral("F2/Insert pridaj, F12 kópia, F8 zmaž (Alt+F8 všetky), F6 oprav, "
-                                  "F3 index, F4 hľadaj, Enter ukáž, F10 tlač, F7 vyber, F5 iné, "
-                                  "F9 filter, Esc späť."),
-                   NoticeKind::Information, this);
-    });
+    // The list's page of the manual, which also lists the keys of every list.
+    connect(buttons[10], &QPushButton::clicked, this, [this] { ShowHelp(this); });
 
     connect(cbIndex, &QComboBox::activated, this, &TfBrowse::selectOrder);
     connect(eHladanie, &QLineEdit::textEdited, this, &TfBrowse::incrementalSearch);

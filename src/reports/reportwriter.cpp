@@ -1,16 +1,19 @@
 #include "reports/reportwriter.h"
 
 #include "core/base/codepage.h"
+#include "core/datadir.h"
 #include "core/interaction.h"
 #include "reports/format/reportpainter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -20,6 +23,14 @@ namespace {
 
 bool DefaultLaunch(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
+}
+
+// The viewer writes the PDF: one renderer for the screen, the printer and PDF.
+bool ViewerPdf(const QString& viewer, const QString& report, const QString& pdf) {
+    QProcess p;
+    p.start(viewer, {report, QStringLiteral("--pdf"), pdf});
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
+           p.exitCode() == 0 && QFileInfo(pdf).size() > 0;
 }
 
 } // namespace
@@ -263,11 +274,65 @@ bool ReportWriter::ShowReport() {
     return true;
 }
 
+bool ReportWriter::printerInstalled() const {
+    if (fixedInstalled)
+        return *fixedInstalled;
+    return printDevice || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString ReportWriter::pdfDirectory() const {
+    return pdfDir.isEmpty() ? UserDocumentsDirectory() : pdfDir;
+}
+
+QString ReportWriter::NewPdfFileName() const {
+    const QString stem = pdfDirectory() + QStringLiteral("/zostava-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Two reports within one second do not overwrite each other.
+    QString name = stem + QStringLiteral(".pdf");
+    for (int i = 2; QFileInfo::exists(name); ++i)
+        name = stem + QStringLiteral("-%1.pdf").arg(i);
+    return name;
+}
+
+bool ReportWriter::SaveReportPdf(const QString& pdf) {
+    if (!QDir().mkpath(QFileInfo(pdf).absolutePath()))
+        return false;
+    const QString report = QFileInfo(fileName).absoluteFilePath();
+    if (makePdf)
+        return makePdf(report, pdf);
+    return QFileInfo(viewerProgram()).isFile() && ViewerPdf(viewerProgram(), report, pdf);
+}
+
+namespace {
+
+bool PrintWithoutPrinter(ReportWriter& writer, const ReportBuilder& build) {
+    if (!build(writer, writer.ReportFileName()))
+        return false;
+    const QString pdf = writer.NewPdfFileName();
+    if (writer.SaveReportPdf(pdf))
+        ShowNotice(QStringLiteral("Oznam"),
+                   QStringLiteral("Nie je nainštalovaná žiadna tlačiareň. Zostava sa ukáže na "
+                                  "obrazovke a je uložená ako PDF:\n%1")
+                       .arg(QDir::toNativeSeparators(pdf)),
+                   NoticeKind::Information);
+    else
+        ShowNotice(QStringLiteral("Chyba"),
+                   QStringLiteral("Nie je nainštalovaná žiadna tlačiareň a zostavu sa nepodarilo "
+                                  "uložiť ako PDF do %1. Zostava sa ukáže na obrazovke, "
+                                  "vytlačiť ju môžete z prehliadača.")
+                       .arg(QDir::toNativeSeparators(pdf)));
+    return writer.ShowReport();
+}
+
+} // namespace
+
 bool RunReport(ReportWriter& writer, const ReportBuilder& build, QWidget* owner) {
     switch (ChooseOutputDevice(owner)) {
     case 0:
         return build(writer, writer.ReportFileName()) && writer.ShowReport();
     case 1:
+        if (!writer.printerInstalled())
+            return PrintWithoutPrinter(writer, build);
         return PrintDialog(writer.printer(), owner) && build(writer, QString());
     default:
         return false;

@@ -94,6 +94,22 @@ public:
 
     ReportOutput output() const { return mode; }
 
+    // ---- Without a printer ----
+    // Whether a printer is installed: what setPrinterInstalled fixed, else true when a print
+    // device is set or the print system knows a printer.
+    bool printerInstalled() const;
+    void setPrinterInstalled(std::optional<bool> installed) { fixedInstalled = installed; }
+    // Where a report meant for a printer is kept as PDF when there is none: the folder
+    // (default: vidoraw in the user's documents) and the file, named by the time.
+    QString pdfDirectory() const;
+    void setPdfDirectory(const QString& dir) { pdfDir = dir; }
+    QString NewPdfFileName() const;
+    // Turns the report file into a PDF (default: the viewer's --pdf, waited for); tests
+    // replace it.
+    using PdfMaker = std::function<bool(const QString& report, const QString& pdf)>;
+    void setPdfMaker(PdfMaker maker) { makePdf = std::move(maker); }
+    bool SaveReportPdf(const QString& pdf);
+
     // ---- One report ----
     // A file name: report file mode (the file is created or emptied, the page start written);
     // an empty name: printer mode (the print job starts). False, after the error notice, when
@@ -181,6 +197,9 @@ private:
     std::unique_ptr<QPrinter> printerObject;
     QPaintDevice* printDevice = nullptr;
     std::optional<PrinterMetrics> fixedMetrics;
+    std::optional<bool> fixedInstalled;
+    QString pdfDir;
+    PdfMaker makePdf;
     QPaintDevice* activeDevice = nullptr;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<ReportPainter> drawer;
@@ -194,6 +213,8 @@ private:
 // which begins and ends the report itself (ReportDataSet, ReportGrid, ReportTextLines, or its
 // own ReportBegin ... ReportEnd). The viewer is started only when build answered true: a report
 // that failed never shows the previous one. False when cancelled or when build failed.
+// The printer chosen where no printer is installed: the report is built for the screen, kept
+// as PDF (the notice names the file) and shown in the viewer.
 using ReportBuilder = std::function<bool(ReportWriter& writer, const QString& fileName)>;
 bool RunReport(ReportWriter& writer, const ReportBuilder& build, QWidget* owner = nullptr);
 

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "core/interaction.h"
+#include "framework/helppages.h"
 #include "framework/menuletters.h"
 #include "framework/tfbrowse.h"
 
@@ -210,9 +211,15 @@ void TfHlavny::buildMenus() {
     m->addSeparator();
     add(m, "Import/Z pro&gramu Vidora pre DOS", QStringLiteral("Z pro&gramu Vidora pre DOS"));
 
+    // Help: the manual's contents (F1 in a window opens that window's page).
+    m = bar->addMenu(QStringLiteral("&Pomoc"));
+    add(m, "Pomoc/&Príručka", QStringLiteral("&Príručka\tF1"));
+    wire("Pomoc/&Príručka", [this] { ShowHelp(this); });
+
     // The commands with a hint of their own; the others show their caption.
     const std::pair<const char*, const char*> hints[] = {
         {"Systém/Zmena &hesla ...", "Umožní zmeniť heslo pre plný prístup"},
+        {"Pomoc/&Príručka", "Otvorí príručku programu"},
         {"Číselníky/Časté pou&kazy", "Zoznam častých poukazov"},
         {"Číselníky/H&eslá", "Zoznam hesiel"},
         {"Číselníky/Prirade&né heslá", "Zoznam priradených hesiel"},

@@ -3,6 +3,8 @@
 #include "core/values.h"
 #include "shell/systemd.h"
 
+#include "programversion.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +15,10 @@ namespace vidoraw {
 QString VersionText(AppContext& app) {
     return QStringLiteral("Verzia: ") +
            FormatDecimals(SystemField(app, QStringLiteral("VERZIA")), 2).replace(u',', u'.');
+}
+
+QString ProgramVersionText() {
+    return QStringLiteral("Program: ") + QStringLiteral(VIDORAW_VERSION);
 }
 
 QString VersionDateText(AppContext& app) {
@@ -34,9 +40,10 @@ TfOProgramef::TfOProgramef(AppContext& app, QWidget* parent) : TfMojForm(app, pa
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
     name->setFont(big);
+    lProgram = new QLabel(ProgramVersionText(), panel);
     lVerzia = new QLabel(VersionText(app), panel);
     lDatum = new QLabel(VersionDateText(app), panel);
-    for (QLabel* l : {name, lVerzia, lDatum}) {
+    for (QLabel* l : {name, lProgram, lVerzia, lDatum}) {
         l->setAlignment(Qt::AlignCenter);
         texts->addWidget(l);
     }

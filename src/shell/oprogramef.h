@@ -1,5 +1,6 @@
 #pragma once
-// The about window: the data version and its date from the system record.
+// The about window: the program's version, the data version and its date from the system
+// record.
 #include "framework/tfmojform.h"
 
 class QLabel;
@@ -11,10 +12,13 @@ class TfOProgramef : public TfMojForm {
 public:
     explicit TfOProgramef(AppContext& app, QWidget* parent = nullptr);
 
+    QLabel* lProgram = nullptr;
     QLabel* lVerzia = nullptr;
     QLabel* lDatum = nullptr;
 };
 
+// "Program: " and the version of the program (the package's version).
+QString ProgramVersionText();
 // "Verzia: " and the data version with two decimals and a point ("1.16").
 QString VersionText(AppContext& app);
 // "Zo dňa: " and the date of the data version.

@@ -2,16 +2,20 @@
 
 #include "core/interaction.h"
 #include "core/values.h"
+#include "framework/desktopfile.h"
 #include "framework/tfbrowse.h"
 #include "shop/cardtotals.h"
 #include "framework/notes.h"
 #include "vouchers/eyedatagrid.h"
 #include "vouchers/prescription.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -296,26 +300,61 @@ bool TfVekrad::checkField(QWidget* control) {
 
 // ---- Printing ----
 
-void TfVekrad::PrintCard() {
-    if (AskConfirm(QStringLiteral("Mám naozaj vytlačiť formulár?"), this) != 1)
-        return;
-    QPrinter& printer = app().reports.printer();
-    if (!PrintDialog(printer, this))
-        return;
-    const QPixmap image = grab();
+namespace {
+
+// The window's image as large as one page of the device allows.
+bool DrawWindowImage(QPaintDevice& device, const QPixmap& image) {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        ShowNotice(QStringLiteral("Chyba"), QStringLiteral("Tlač sa nepodarila."),
-                   NoticeKind::Error, this);
-        return;
-    }
+    if (!painter.begin(&device))
+        return false;
     const QRect page = painter.viewport();
     QSize size = image.size();
     size.scale(page.size(), Qt::KeepAspectRatio);
     painter.setViewport(page.x(), page.y(), size.width(), size.height());
     painter.setWindow(image.rect());
     painter.drawPixmap(0, 0, image);
-    painter.end();
+    return painter.end();
+}
+
+} // namespace
+
+void TfVekrad::PrintCard() {
+    if (AskConfirm(QStringLiteral("Mám naozaj vytlačiť formulár?"), this) != 1)
+        return;
+    ReportWriter& reports = app().reports;
+    const QPixmap image = grab();
+    if (!reports.printerInstalled()) {
+        // No printer: the card as PDF in the user's documents, shown by the desktop.
+        const QString pdf = reports.NewPdfFileName();
+        bool saved = QDir().mkpath(QFileInfo(pdf).absolutePath());
+        if (saved) {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(300);
+            saved = DrawWindowImage(writer, image);
+        }
+        if (!saved || QFileInfo(pdf).size() == 0) {
+            ShowNotice(QStringLiteral("Chyba"),
+                       QStringLiteral("Nie je nainštalovaná žiadna tlačiareň a formulár sa "
+                                      "nepodarilo uložiť ako PDF do %1.")
+                           .arg(QDir::toNativeSeparators(pdf)),
+                       NoticeKind::Error, this);
+            return;
+        }
+        ShowNotice(QStringLiteral("Oznam"),
+                   QStringLiteral("Nie je nainštalovaná žiadna tlačiareň. Formulár je uložený "
+                                  "ako PDF:\n%1")
+                       .arg(QDir::toNativeSeparators(pdf)),
+                   NoticeKind::Information, this);
+        ShowOnDesktop(app(), pdf);
+        return;
+    }
+    QPrinter& printer = reports.printer();
+    if (!PrintDialog(printer, this))
+        return;
+    if (!DrawWindowImage(printer, image))
+        ShowNotice(QStringLiteral("Chyba"), QStringLiteral("Tlač sa nepodarila."),
+                   NoticeKind::Error, this);
 }
 
 } // namespace vidoraw

@@ -1,6 +1,7 @@
 #include "ui/outputdevicedialog.h"
 
 #include "core/interaction.h"
+#include "help/manual.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -80,7 +81,9 @@ void TfVolbazar::reject() {
 }
 
 void TfVolbazar::showHelp() {
-    // No help file belongs to this window; the explanation is all there is to say.
+    // The manual's page on reports; without the manual, the explanation.
+    if (OpenManualPage(QStringLiteral("zostavy.html")))
+        return;
     ShowNotice(QStringLiteral("Pomoc"), QString::fromUtf8(kExplanation), NoticeKind::Information,
                bbPomoc, true);
 }

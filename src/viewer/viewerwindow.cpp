@@ -1,6 +1,7 @@
 #include "viewer/viewerwindow.h"
 
 #include "core/base/numbertext.h"
+#include "help/manual.h"
 #include "reports/format/reportadjust.h"
 #include "reports/format/reportpainter.h"
 #include "viewer/pageview.h"
@@ -262,6 +263,9 @@ void ViewerWindow::buildMenu() {
         QStringLiteral("Posun zostavy na strane v smere x a y"), QKeySequence(), &ViewerWindow::commandShift);
     add(setup, "mZvacsenie", QStringLiteral("&Zväčšenie alebo zmenšenie"),
         QStringLiteral("Zväčšenie alebo zmenšenie zostavy"), QKeySequence(), &ViewerWindow::commandScale);
+    setup->addSeparator();
+    add(setup, "mStrana", QStringLiteral("Nas&tavenie strany ..."),
+        QStringLiteral("Nastavenie strany tlačiarne"), QKeySequence(), &ViewerWindow::commandPageSetup);
 
     QMenu* zoom = menuBar()->addMenu(QStringLiteral("Zo&brazenie"));
     zoomGroup = new QActionGroup(this);
@@ -731,6 +735,14 @@ void ViewerWindow::commandFillColour() {
 }
 
 void ViewerWindow::commandHelp() {
+    if (!OpenManualPage(QStringLiteral("zostavy.html#zorode")))
+        ViewerNotice(QStringLiteral("Chyba"),
+                     QStringLiteral("Príručka nie je nainštalovaná alebo sa nedá otvoriť v "
+                                    "prehliadači (patrí do /usr/share/doc/vidoraw/manual)."),
+                     this, true);
+}
+
+void ViewerWindow::commandPageSetup() {
     // The print set-up dialog; its result is not used.
     QPrinter printer;
     QPageSetupDialog dialog(&printer, this);
@@ -775,6 +787,10 @@ void ViewerWindow::closeEvent(QCloseEvent* e) {
 void ViewerWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        commandHelp();
         return;
     }
     QMainWindow::keyPressEvent(e);

@@ -93,7 +93,10 @@ public slots:
     void commandFont();
     void commandLineColour();
     void commandFillColour();
+    // The manual's page of the viewer ("Pomoc", F1).
     void commandHelp();
+    // The printer's page set-up (formerly behind "Pomoc").
+    void commandPageSetup();
     void commandAbout();
 
 protected:

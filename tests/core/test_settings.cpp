@@ -489,6 +489,25 @@ private slots:
         QCOMPARE(PreferredDataDirectory(), QCoreApplication::applicationDirPath() + "/");
         QCOMPARE(IniFile("VIDORAW.INI").readString("CESTY", "DATA"), PreferredDataDirectory());
     }
+
+    void installedProgramDirectory_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("package") << "/usr/lib/vidoraw/bin" << true;
+        QTest::newRow("package, trailing slash") << "/usr/lib/vidoraw/bin/" << true;
+        QTest::newRow("local prefix") << "/usr/local/bin" << true;
+        QTest::newRow("opt") << "/opt/vidoraw/bin" << true;
+        QTest::newRow("package unpacked elsewhere") << "/tmp/x/usr/lib/vidoraw/bin" << true;
+        QTest::newRow("build tree") << "/home/shop/vidoraw/build/bin" << false;
+        QTest::newRow("a folder named usr below home") << "/home/usr/vidoraw" << false;
+        QTest::newRow("shop folder") << "/srv/optika" << false;
+    }
+
+    void installedProgramDirectory() {
+        QFETCH(QString, dir);
+        QFETCH(bool, installed);
+        QCOMPARE(IsInstalledProgramDirectory(dir), installed);
+    }
 };
 
 VIDORAW_TEST(TestSettings)

@@ -22,6 +22,9 @@ struct WriterFixture {
         : writer(settings) {
         writer.setReportFileName(dir.filePath(QStringLiteral("zost1.zst")));
         writer.setPrinterMetrics(PrinterMetrics{0, 0, 210, 297});
+        // The printer path is what the tests print on, whatever this machine has installed.
+        writer.setPrinterInstalled(true);
+        writer.setPdfDirectory(dir.filePath(QStringLiteral("Dokumenty")));
         writer.setLauncher([this](const QString& program, const QStringList& arguments) {
             launched << program << arguments;
             return true;

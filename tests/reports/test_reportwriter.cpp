@@ -16,7 +16,16 @@ using namespace vidoraw::test;
 
 namespace {
 enum Op { Line, Box, Frame, Text };
+
+// A report of one line of text, to the file or the printer the name chooses.
+bool OneLineReport(ReportWriter& w, const QString& name, const QString& text) {
+    if (!w.ReportBegin(name))
+        return false;
+    w.ReportText(QStringLiteral("Arial"), false, false, false, false, 10, 10, 100, 15, 4.5, kBlack,
+                 36, text);
+    return w.ReportEnd();
 }
+} // namespace
 
 class TestReportWriter : public QObject {
     Q_OBJECT
@@ -38,6 +47,9 @@ private slots:
     void showReportWithoutViewer();
     void runReport_data();
     void runReport();
+    void printerMissing_data();
+    void printerMissing();
+    void pdfNamesDoNotCollide();
 };
 
 void TestReportWriter::commandLines_data() {
@@ -380,11 +392,7 @@ void TestReportWriter::runReport() {
     int built = 0;
     const bool ok = RunReport(f.writer, [&](ReportWriter& w, const QString& name) {
         ++built;
-        if (!w.ReportBegin(name))
-            return false;
-        w.ReportText(QStringLiteral("Arial"), false, false, false, false, 10, 10, 100, 15, 4.5,
-                     kBlack, 36, QStringLiteral("Zostava"));
-        return w.ReportEnd();
+        return OneLineReport(w, name, QStringLiteral("Zostava"));
     });
     QCOMPARE(ok, expected);
     QCOMPARE(!f.launched.isEmpty(), viewerStarted);
@@ -397,6 +405,72 @@ void TestReportWriter::runReport() {
     if (pdfWritten)
         QVERIFY(ReadBytes(pdf).startsWith("%PDF"));
     QVERIFY(ui.verifyNoSurprises());
+}
+
+void TestReportWriter::printerMissing_data() {
+    QTest::addColumn<QString>("maker"); // real: the viewer's --pdf; fails; none: build fails
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QString>("noticeTitle");
+    QTest::newRow("the viewer writes the PDF") << "real" << true << "Oznam";
+    QTest::newRow("PDF cannot be written") << "fails" << true << "Chyba";
+    QTest::newRow("report cannot be built") << "none" << false << "";
+}
+
+void TestReportWriter::printerMissing() {
+    QFETCH(QString, maker);
+    QFETCH(bool, expected);
+    QFETCH(QString, noticeTitle);
+    ScriptedInteraction ui;
+    WriterFixture f;
+    f.writer.setPrinterInstalled(false);
+    // The real viewer for the PDF; starting its window is what the fixture records.
+    f.writer.setViewerProgram(QStringLiteral(ZORODE_BINARY));
+    if (maker == "fails")
+        f.writer.setPdfMaker([](const QString&, const QString&) { return false; });
+    ui.queueOutputDevice(1); // the printer; no print dialog may come
+    const bool ok = RunReport(f.writer, [&](ReportWriter& w, const QString& name) {
+        return maker != "none" && !name.isEmpty() &&
+               OneLineReport(w, name, QStringLiteral("Zostava bez tlačiarne"));
+    });
+    QCOMPARE(ok, expected);
+    QVERIFY(ui.verifyNoSurprises());
+    const QList<RecordedNotice> shown = ui.takeNotices();
+    const QStringList pdfs = QDir(f.path(QStringLiteral("Dokumenty"))).entryList({"*.pdf"});
+    if (!expected) {
+        QVERIFY(shown.isEmpty());
+        QVERIFY(f.launched.isEmpty());
+        QVERIFY(pdfs.isEmpty());
+        return;
+    }
+    // The report is on the screen either way.
+    QCOMPARE(f.launched.value(0), QStringLiteral(ZORODE_BINARY));
+    QCOMPARE(TextsOf(ReadReport(f.launched.at(1)).pages.at(0)), QStringList{"Zostava bez tlačiarne"});
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, noticeTitle);
+    QVERIFY(shown[0].text.startsWith(QStringLiteral("Nie je nainštalovaná žiadna tlačiareň")));
+    if (maker == "real") {
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY(pdfs[0].startsWith(QStringLiteral("zostava-")));
+        const QString pdf = f.path(QStringLiteral("Dokumenty/") + pdfs[0]);
+        QVERIFY(ReadBytes(pdf).startsWith("%PDF"));
+        QCOMPARE(shown[0].kind, NoticeKind::Information);
+        QVERIFY2(shown[0].text.contains(pdf), qPrintable(shown[0].text)); // the user is told where
+    } else {
+        QVERIFY(pdfs.isEmpty());
+        QVERIFY(shown[0].text.contains(f.path(QStringLiteral("Dokumenty/zostava-"))));
+    }
+}
+
+void TestReportWriter::pdfNamesDoNotCollide() {
+    WriterFixture f;
+    const QString first = f.writer.NewPdfFileName();
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("Dokumenty"))));
+    QFile taken(first);
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QString second = f.writer.NewPdfFileName();
+    QVERIFY(second != first);
+    QVERIFY(second.endsWith(QStringLiteral(".pdf")));
 }
 
 VIDORAW_TEST(TestReportWriter)

@@ -7,6 +7,7 @@
 #include "shell/farbyzoznamovf.h"
 #include "shell/fontyf.h"
 #include "shell/nastavf.h"
+#include "programversion.h"
 #include "shell/oprogramef.h"
 
 #include <QCheckBox>
@@ -551,6 +552,7 @@ void TestSettingsDialogs::aboutTexts() {
     f.ui.queueDialog([&](QDialog& d) {
         auto& about = As<TfOProgramef>(d);
         shown << about.lVerzia->text() << about.lDatum->text();
+        QCOMPARE(about.lProgram->text(), QStringLiteral("Program: " VIDORAW_VERSION));
         QTest::keyClick(&about, Qt::Key_Escape);
         QVERIFY(!about.isVisible());
     });

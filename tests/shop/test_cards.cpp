@@ -6,7 +6,11 @@
 #include "shop/vekrad.h"
 #include "vouchers/eyedatagrid.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QUrl>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -23,9 +27,38 @@ private slots:
     void notes_data();
     void notes();
     void deletingTakesTheNotes();
+    void printedWithoutPrinter();
 };
 
 Q_DECLARE_METATYPE(vidoraw::CardPrices)
+
+// Where no printer is installed the card is kept as PDF in the documents and shown.
+void TestCards::printedWithoutPrinter() {
+    ShopFixture f;
+    auto& m = dynamic_cast<TfVekrad&>(f.module(module::kVekra));
+    QTemporaryDir docs;
+    f.app.reports.setPrinterInstalled(false);
+    f.app.reports.setPdfDirectory(docs.filePath("vidoraw"));
+    QStringList shown;
+    f.app.openOnDesktop = [&](const QUrl& url) {
+        shown << url.toLocalFile();
+        return true;
+    };
+    f.ui.queueAnswer(1); // "Mám naozaj vytlačiť formulár?"
+    m.PrintCard();       // no print dialog may come
+    QVERIFY(f.ui.verifyNoSurprises());
+    const QStringList pdfs = QDir(docs.filePath("vidoraw")).entryList({"*.pdf"});
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = docs.filePath("vidoraw/" + pdfs[0]);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QCOMPARE(shown, QStringList{pdf});
+    const QList<RecordedNotice> told = f.ui.takeNotices();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].kind, NoticeKind::Information);
+    QVERIFY2(told[0].text.contains(pdf), qPrintable(told[0].text));
+}
 
 namespace {
 

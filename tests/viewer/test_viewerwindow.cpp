@@ -4,6 +4,7 @@
 #include "viewer/viewerwindow.h"
 
 #include "core/base/codepage.h"
+#include "help/manual.h"
 #include "reports/format/reportpainter.h"
 #include "testmain.h"
 #include "viewer/pageview.h"
@@ -24,12 +25,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 using namespace vidoraw;
 
@@ -551,6 +554,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    }
+
+    // "Pomoc" and F1 open the manual's page of the viewer; the page set-up keeps a command of
+    // its own.
+    void helpOpensTheManual() {
+        QList<QUrl> opened;
+        InstallManualOpener([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        auto restore = qScopeGuard([] { InstallManualOpener({}); });
+        ViewerWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.action("mPomoc")->trigger();
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(opened.size(), 2);
+        for (const QUrl& url : opened) {
+            QCOMPARE(url.fileName(), QStringLiteral("zostavy.html"));
+            QCOMPARE(url.fragment(), QStringLiteral("zorode"));
+            QVERIFY(QFile::exists(url.toLocalFile()));
+        }
+        QVERIFY(w.action("mStrana"));
+        QCOMPARE(w.action("mStrana")->text(), QStringLiteral("Nas&tavenie strany ..."));
+        QVERIFY(notices.isEmpty());
+
+        // Without a browser the user is told.
+        InstallManualOpener([](const QUrl&) { return false; });
+        w.action("mPomoc")->trigger();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices[0].startsWith(QStringLiteral("Chyba: Príručka")));
     }
 };
 
