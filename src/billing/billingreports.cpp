@@ -109,12 +109,14 @@ struct AidColumn {
     int align;
 };
 
+// The code and the prices get the width their texts need at this letter height (a five-digit
+// code, a price of hundreds with its cents), the name gives it up: the page stays 201 mm wide.
 const AidColumn kAidColumns[] = {
-    {"Kód", 10, "KODPOM", Right},     {"Názov a doplnok názvu pomôcky ", 108, "NAZOV", Left},
+    {"Kód", 12, "KODPOM", Right},     {"Názov a doplnok názvu pomôcky ", 99, "NAZOV", Left},
     {"MJ", 8, "MJ", Centre},          {"Výr.", 8, "VYROBCA", Centre},
-    {"Zem", 8, "KRAJINA", Centre},    {"Obmedz.", 15, "OBMEDZ", Left},
-    {"Cen.MF", 12, "CENAMF", Right},  {"Cen.Poi", 12, "CENAPOI", Right},
-    {"Cena", 12, "CENA", Right},      {"Dph", 8, "DPH", Right}};
+    {"Zem", 8, "KRAJINA", Centre},    {"Obmedz.", 16, "OBMEDZ", Left},
+    {"Cen.MF", 14, "CENAMF", Right},  {"Cen.Poi", 14, "CENAPOI", Right},
+    {"Cena", 14, "CENA", Right},      {"Dph", 8, "DPH", Right}};
 constexpr double kAidListWidth = 201;
 
 // One ruled row of the aids' list: a box, the texts in their columns, a line between columns.
