@@ -58,6 +58,11 @@ for _ in $(seq 1 8); do wait_for "P O T V R D E N I E"; keys n; done  # no print
 wait_for "Oznam"; keys Return                      # Export faktúry ukončený
 wait_for "P O T V R D E N I E"; keys a             # the mail
 sleep 2
+shot after-mail
+# Without a mail program on the machine the draft is only written, and a notice says so.
+if xdotool search --name "^(Oznam|Chyba)" >/dev/null 2>&1; then
+  xdotool windowfocus --sync "$(xdotool search --name "^(Oznam|Chyba)" | tail -1)"; keys Return
+fi
 # The exported invoice's summary and protocol to the screen (the list is on the last invoice).
 focus "Vidora pre Windows"
 keys alt+f f
