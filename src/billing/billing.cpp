@@ -2,6 +2,7 @@
 
 #include "billing/batches.h"
 #include "billing/batchexport.h"
+#include "billing/billingreports.h"
 #include "billing/davkad.h"
 #include "billing/fakturad.h"
 #include "codelists/codelistimport.h"
@@ -17,6 +18,7 @@ namespace vidoraw {
 void RegisterBillingModules(AppContext& app) {
     RegisterModule<TfFakturad>(app);
     RegisterModule<TfDavkad>(app);
+    RegisterAidListReport(app);
     // "Z poisťovne" of the invoice form sums an insurer invoice's vouchers here.
     app.registry.addAfterCreate(module::kFak, [](RecordModule& m) {
         if (auto* form = dynamic_cast<TfFakd*>(&m))

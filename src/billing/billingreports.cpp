@@ -7,11 +7,13 @@
 #include "core/interaction.h"
 #include "core/values.h"
 #include "framework/formrows.h"
+#include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
 #include "reports/reportwriter.h"
 #include "shell/vlastnikd.h"
 #include "vouchers/vouchertotals.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace vidoraw {
 
@@ -95,6 +99,107 @@ InvoiceData InvoiceDataOf(AppContext& app, qint64 invoiceCode) {
 }
 
 } // namespace
+
+namespace {
+
+struct AidColumn {
+    const char* caption;
+    double width;
+    const char* field; // NAZOV stands for the name and its supplement
+    int align;
+};
+
+// The code and the prices get the width their texts need at this letter height (a five-digit
+// code, a price of hundreds with its cents), the name gives it up: the page stays 201 mm wide.
+const AidColumn kAidColumns[] = {
+    {"Kód", 12, "KODPOM", Right},     {"Názov a doplnok názvu pomôcky ", 99, "NAZOV", Left},
+    {"MJ", 8, "MJ", Centre},          {"Výr.", 8, "VYROBCA", Centre},
+    {"Zem", 8, "KRAJINA", Centre},    {"Obmedz.", 16, "OBMEDZ", Left},
+    {"Cen.MF", 14, "CENAMF", Right},  {"Cen.Poi", 14, "CENAPOI", Right},
+    {"Cena", 14, "CENA", Right},      {"Dph", 8, "DPH", Right}};
+constexpr double kAidListWidth = 201;
+
+// One ruled row of the aids' list: a box, the texts in their columns, a line between columns.
+void AidRow(Page& p, double y, const QStringList& texts, bool captions) {
+    p.box(0, y, kAidListWidth, y + 5, 0.4);
+    double x = 0;
+    for (int i = 0; i < int(std::size(kAidColumns)); ++i) {
+        const AidColumn& c = kAidColumns[i];
+        p.text(x, y, x + c.width, y + 5, texts.value(i), captions ? Centre : c.align);
+        if (i + 1 < int(std::size(kAidColumns)))
+            p.w.ReportLine(kBlack, x + c.width, y, x + c.width, y + 5, 0.2);
+        x += c.width;
+    }
+}
+
+void AidListHeading(Page& p, const QString& title, int page) {
+    p.box(0, 0, kAidListWidth, 10, 0.4);
+    p.text(0, 0, kAidListWidth - 1, 6, title, Centre, 5);
+    p.text(0, 5, kAidListWidth - 1, 10, QStringLiteral("Dátum : ") + Today(), Left);
+    p.text(0, 5, kAidListWidth - 1, 10, QStringLiteral("Strana : ") + QString::number(page), Right);
+    QStringList captions;
+    for (const AidColumn& c : kAidColumns)
+        captions << QString::fromUtf8(c.caption);
+    AidRow(p, 10, captions, true);
+}
+
+} // namespace
+
+bool PrintAidList(AppContext& app, Table& aids, const QString& title, const QString& fileName) {
+    ReportWriter& w = app.reports;
+    if (!w.ReportBegin(fileName))
+        return false;
+    const double h = w.printerMetrics().printableHeight;
+    Page p{w, 1};
+    int page = 1;
+    AidListHeading(p, title, page);
+    double y = 15;
+    const qint64 current = aids.bookmark();
+    for (aids.first(); !aids.eof(); aids.next()) {
+        if (y + 5 > h - 10) {
+            w.ReportNewPage();
+            AidListHeading(p, title, ++page);
+            y = 15;
+        }
+        QStringList texts;
+        for (const AidColumn& c : kAidColumns) {
+            const QString field = QString::fromLatin1(c.field);
+            if (field == QLatin1String("NAZOV"))
+                texts << aids.field(field).asString().trimmed() + u' ' +
+                             aids.field(QStringLiteral("DOPLNOK")).asString().trimmed();
+            else
+                texts << aids.field(field).asString();
+        }
+        AidRow(p, y, texts, false);
+        y += 5;
+    }
+    (void)aids.gotoBookmark(current);
+    return w.ReportEnd();
+}
+
+void RegisterAidListReport(AppContext& app) {
+    app.registry.addAfterCreate(module::kOptpom, [&app](RecordModule& m) {
+        auto* form = dynamic_cast<TfDbForm*>(&m);
+        if (!form)
+            return;
+        form->addOtherCommands([&app, form](TfBrowse* browser, QObject* parent) {
+            auto* a = new QAction(QStringLiteral("&Zostava"), parent);
+            a->setStatusTip(QStringLiteral("Zostava optických pomôcok vo formáte A4"));
+            QObject::connect(a, &QAction::triggered, form, [&app, form, browser] {
+                if (!form->OpenTable())
+                    return;
+                RunReport(
+                    app.reports,
+                    [&app, form](ReportWriter&, const QString& fileName) {
+                        return PrintAidList(app, form->table(), QStringLiteral("Optické pomôcky"),
+                                            fileName);
+                    },
+                    browser);
+            });
+            return QList<QAction*>{a};
+        });
+    });
+}
 
 bool PrintInvoiceSummary(AppContext& app, qint64 invoiceCode, const QString& fileName) {
     ReportWriter& w = app.reports;

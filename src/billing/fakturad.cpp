@@ -174,6 +174,24 @@ bool TfFakturad::checkField(QWidget* control) {
     return true;
 }
 
+int TfFakturad::DeleteRecord() {
+    if (!TfDbForm::DeleteRecord())
+        return 0;
+    const qint64 code = table_.field(codeField).asInteger();
+    const qsizetype batches = BatchesOf(app(), code).size();
+    if (batches == 0)
+        return result;
+    const int vouchers = TotalsOfInvoice(app(), code).vouchers;
+    QWidget* owner = ownerBrowser ? ownerBrowser.data() : this;
+    if (AskConfirm(QStringLiteral("Faktúra obsahuje %1 dávok a %2 poukazov. Mám ich vymazať spolu "
+                                  "s faktúrou?")
+                       .arg(batches)
+                       .arg(vouchers),
+                   owner) != 1)
+        return result = 0;
+    return result;
+}
+
 bool TfFakturad::removeCurrentRecord() {
     const qint64 code = table_.field(codeField).asInteger();
     QString error;
@@ -259,18 +277,21 @@ void TfFakturad::BulkDelete(TfBrowse* browser) {
         AskConfirm(QStringLiteral("Mám naozaj vymazať faktúry s kódom v intervale: ") + range + '?',
                    owner) != 1)
         return;
-    // A cursor of its own in the list's order; each invoice goes with its batches and
-    // vouchers in one transaction.
+    // The list's own records, in its order and through its filter: what the filter hides
+    // stays. Each invoice then goes with its batches and vouchers in one transaction, through
+    // a cursor of its own.
+    QList<qint64> codes;
+    if (OpenTable()) {
+        for (table_.first(); !table_.eof(); table_.next()) {
+            const qint64 code = table_.field(codeField).asInteger();
+            if (code >= from && code <= to)
+                codes << code;
+        }
+    }
     Table invoices(table_.database(), table_.tableName());
     int deleted = 0;
     QString error;
     if (invoices.open() && invoices.setOrder(QStringLiteral("KOD"))) {
-        QList<qint64> codes;
-        for (invoices.first(); !invoices.eof(); invoices.next()) {
-            const qint64 code = invoices.field(codeField).asInteger();
-            if (code >= from && code <= to)
-                codes << code;
-        }
         for (qint64 code : codes) {
             WriteLock lock(*invoices.database());
             if (!lock.ok()) {

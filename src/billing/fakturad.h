@@ -17,6 +17,9 @@ public:
     int AddRecord() override;
     void LoadFields() override;
     QList<QAction*> otherCommands(TfBrowse* browser, QObject* parent) override;
+    // After the question of the form, a second one naming the batches and vouchers that go
+    // with the invoice (none when it has no batches).
+    int DeleteRecord() override;
     // The invoice with its batches and their vouchers; the caller holds the write lock, so it
     // is all one transaction.
     bool removeCurrentRecord() override;

@@ -59,6 +59,11 @@ TableSchema TfObecd::Schema() {
             IndexDef::Secondary("Okres", {"OKRES"}),
             IndexDef::Secondary("NAZOVPSC", {"NAZOVPSC"}),
             IndexDef::Secondary("NAZOVAPSC", {"NAZOV", "PSC"})};
+    s.derive = [](Table& t) {
+        t.field(QStringLiteral("NAZOVPSC"))
+            .setAsString(MunicipalityKey(t.field(QStringLiteral("NAZOV")).asString().trimmed(),
+                                         t.field(QStringLiteral("PSC")).asString().trimmed()));
+    };
     return s;
 }
 
@@ -87,12 +92,6 @@ void TfObecd::LoadFields() {
     if (!psc.isEmpty())
         LookupField(app(), module::kPsc, QStringLiteral("PSC"), {psc}, QStringLiteral("POSTA"), posta);
     ePosta->setText(posta);
-}
-
-void TfObecd::StoreFields() {
-    TfDbForm::StoreFields();
-    table_.field(QStringLiteral("NAZOVPSC"))
-        .setAsString(MunicipalityKey(eNazov->text().trimmed(), ePsc->text().trimmed()));
 }
 
 bool TfObecd::checkField(QWidget* control) {

@@ -19,7 +19,6 @@ public:
     void DefineList() override;
     int AddRecord() override;
     void LoadFields() override;
-    void StoreFields() override;
 
     QLineEdit* eNazov = nullptr;
     QLineEdit* ePsc = nullptr;

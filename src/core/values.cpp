@@ -330,6 +330,20 @@ long double RoundToHalf(long double value) {
 
 double RoundToHalf(double value) { return double(RoundToHalf(static_cast<long double>(value))); }
 
+double RoundAmount(double value) { return RoundDecimals(value, kAmountDecimals); }
+
+QString RoundedAmountText(const QString& text) {
+    const QString t = TrimSpaces(NormalizeDecimal(text));
+    double value = 0;
+    if (t.isEmpty() || !DecimalFromText(t, value) || !std::isfinite(value))
+        return text;
+    const qsizetype separator = t.indexOf(kDecimalSeparator);
+    const bool exponent = t.contains(u'e', Qt::CaseInsensitive);
+    if (!exponent && (separator < 0 || t.size() - separator - 1 <= kAmountDecimals))
+        return text;
+    return FloatAsText(RoundAmount(value));
+}
+
 bool DecimalFromText(const QString& text, double& value) {
     const QString t = TrimSpaces(text);
     qsizetype i = 0;

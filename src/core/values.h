@@ -104,6 +104,13 @@ double RoundToHalf(double value);
 long double RoundDecimals(long double value, int digits);
 long double RoundToHalf(long double value);
 
+// Money is kept at whole cents: an amount field holds its value rounded by RoundDecimals.
+inline constexpr int kAmountDecimals = 2;
+double RoundAmount(double value);
+// A typed amount with more decimals than money keeps, as its rounded value shows ("17,005" →
+// "17"); any other text, a number or not, comes back as it is.
+QString RoundedAmountText(const QString& text);
+
 // Converts a number written with "," (spaces around, sign, exponent allowed).
 bool DecimalFromText(const QString& text, double& value);
 // Converts a whole number that fits 64 bits (spaces around and a sign allowed).

@@ -1,6 +1,7 @@
 #include "framework/bulkset.h"
 
 #include "core/interaction.h"
+#include "framework/records.h"
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
 
@@ -140,6 +141,7 @@ int TfBulkSet::execute() {
                                   "tabuľka používaná iným užívateľom. Po zatvorení okna sa "
                                   "pokúsim znova!"),
                    NoticeKind::Error, this);
+    const TableSchema schema = form_.schema();
     const quint32 seedBefore = app().randomSeed;
     int set = 0;
     QString failure;
@@ -147,7 +149,13 @@ int TfBulkSet::execute() {
         const QString value =
             exact ? eHodnota->text() : candidates[RandomChoice(app(), int(candidates.size()))];
         if (!work.gotoBookmark(target.row) || !work.edit() ||
-            !work.field(field).setAsString(value) || !work.post()) {
+            !work.field(field).setAsString(value)) {
+            failure = work.lastError();
+            work.cancel();
+            break;
+        }
+        CompleteRecord(schema, work);
+        if (!work.post()) {
             failure = work.lastError();
             work.cancel();
             break;

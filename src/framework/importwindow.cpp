@@ -6,6 +6,7 @@
 #include "framework/celleditbox.h"
 #include "framework/grids.h"
 #include "framework/pairedrowspainter.h"
+#include "framework/records.h"
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
 
@@ -232,6 +233,7 @@ ImportRun TfImpexcm::currentRun() const {
                                     cellText(r, cKonstanta)};
     run.sheet = eMenoList->text().trimmed();
     run.autoNumber = cbAutoInc->isChecked();
+    run.completeRow = [schema = form_.schema()](Table& record) { CompleteRecord(schema, record); };
     return run;
 }
 

@@ -14,8 +14,9 @@ struct ListDefinition {
     QStringList printHeading; // lines above the printed list
     QStringList searchLabels; // order titles followed by ":"
     QString listTitle;        // caption of the list window
-    // Rows whose flagField holds "A" are painted flagged.
-    QString flagField;
+    // Rows whose flagField holds "A" are painted flagged; a table without the field has no
+    // flagged rows, so every list of a table with the mark paints it.
+    QString flagField = QStringLiteral("INDIK");
     // Cells of markField whose text fails markCell are painted as wrong (checked when the list
     // is shown: the module decides whether marking is on).
     QString markField;

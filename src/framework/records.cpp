@@ -2,6 +2,7 @@
 
 #include "core/engine/table.h"
 #include "core/engine/tableops.h"
+#include "core/values.h"
 
 namespace vidoraw {
 
@@ -120,6 +121,16 @@ qint64 RecordReader::ownerNumber() {
 
 QString RecordReader::owner(const QString& field) {
     return cached(module::kVlastn, owner_, {ownerNumber()}, field);
+}
+
+void CompleteRecord(const TableSchema& schema, Table& record) {
+    for (const QString& name : schema.amountFields) {
+        Field f = record.field(name);
+        if (f.isValid() && !f.isNull())
+            f.setValue(RoundAmount(f.asFloat()));
+    }
+    if (schema.derive)
+        schema.derive(record);
 }
 
 QString OwnerField(AppContext& app, const QString& field) {

@@ -4,6 +4,7 @@
 // and the fields of the system and owner records. What writes files for other programs
 // (batch files, e-invoices) and the command-line programs read their data through here, so
 // that no form is ever created for them.
+#include "core/engine/tableschema.h"
 #include "framework/appcontext.h"
 
 #include <QHash>
@@ -61,6 +62,10 @@ private:
     qint64 ownerNumber_ = 0;
     QString error_;
 };
+
+// What every save of a record of the table does last, whoever writes it: amounts rounded to
+// cents, the derived fields filled. The record is in insert or edit state.
+void CompleteRecord(const TableSchema& schema, Table& record);
 
 // One field of the owner record, through a reader of its own.
 QString OwnerField(AppContext& app, const QString& field);

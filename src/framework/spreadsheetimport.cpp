@@ -280,6 +280,8 @@ ImportResult ImportSheetRows(Database& db, const QString& tableName, Workbook& b
                                 .arg(p.def.name, message));
             }
         }
+        if (run.completeRow)
+            run.completeRow(work);
         if (!work.post()) {
             const QString message = work.lastError();
             work.cancel();

@@ -17,6 +17,7 @@
 namespace vidoraw {
 
 class Database;
+class Table;
 
 // One cell: QString, double, bool, QDate, QDateTime or QTime; invalid for an empty cell.
 // An error value of the spreadsheet ("#N/A", "#DIV/0!") comes as its text with error set.
@@ -102,6 +103,9 @@ struct ImportRun {
     int firstRow = 2;
     int lastRow = 2;
     bool autoNumber = true; // the field named exactly "KOD" takes the next code
+    // What the table's own save does last to each record (amounts rounded, derived fields
+    // filled), run on every row before it is written.
+    std::function<void(Table&)> completeRow;
 };
 
 struct ImportResult {

@@ -2,12 +2,14 @@
 
 #include "core/interaction.h"
 #include "core/moduleregistry.h"
+#include "core/values.h"
 
 #include "framework/bulkset.h"
 #include "framework/exportwindow.h"
 #include "framework/filtermenu.h"
 #include "framework/importwindow.h"
 #include "framework/menuletters.h"
+#include "framework/records.h"
 #include "framework/radiogroup.h"
 #include "framework/tfbrowse.h"
 
@@ -297,12 +299,34 @@ bool TfDbForm::CheckFields() {
 }
 
 bool TfDbForm::checkOnLeave(QWidget* control) {
-    if (recordMode == ModeView || !checkedFields.contains(control))
+    if (recordMode == ModeView)
+        return true;
+    roundAmountIn(control);
+    if (!checkedFields.contains(control))
         return true;
     const bool passed = checkField(control);
     if (!passed && refocusOnFailedLeave)
         failField(control);
     return passed;
+}
+
+void TfDbForm::roundAmountIn(QWidget* control) {
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit || edit->isReadOnly())
+        return;
+    if (!amountFieldsKnown_) {
+        for (const QString& name : schema().amountFields)
+            amountFields_.insert(name.toUpper());
+        amountFieldsKnown_ = true;
+    }
+    for (const Binding& b : bindings_) {
+        if (b.control != control || !amountFields_.contains(b.field.toUpper()))
+            continue;
+        const QString rounded = RoundedAmountText(edit->text());
+        if (rounded != edit->text())
+            edit->setText(rounded);
+        return;
+    }
 }
 
 bool TfDbForm::closeWithBack() {
@@ -341,6 +365,7 @@ bool TfDbForm::closeWithOk() {
     StoreFields();
     if (!prepareSave())
         return refuse(DbError::Busy, {});
+    CompleteRecord(schema(), table_);
     if (!table_.post())
         return tableRefused();
     if (!saveDependents())

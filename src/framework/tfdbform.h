@@ -8,6 +8,7 @@
 #include "framework/tfmojform.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -154,6 +155,8 @@ protected:
 
 private:
     int runModalIn(int mode);
+    // A bound amount typed with more decimals than money keeps shows its rounded value.
+    void roundAmountIn(QWidget* control);
     void showFilterChange();
     struct Binding {
         QWidget* control;
@@ -161,6 +164,8 @@ private:
         bool fixedReadOnly;
     };
     QList<Binding> bindings_;
+    QSet<QString> amountFields_; // of the schema, in capitals
+    bool amountFieldsKnown_ = false;
     std::vector<CommandSource> extraCommands_;
     int number_;
     QTimer deletionTimer_;

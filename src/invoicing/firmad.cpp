@@ -141,6 +141,17 @@ TableSchema TfFirmad::Schema() {
                  IndexDef::Secondary("Psc", {"PSC"}),
                  IndexDef::Secondary("Priezmeno", {"PRIEZMENO"}),
                  IndexDef::Secondary("Clencis", {"CLENCIS"})};
+    s.derive = [](Table& t) {
+        const QString surname = t.field(QStringLiteral("PRIEZVISK")).asString().trimmed();
+        const QString name = t.field(QStringLiteral("MENO")).asString().trimmed();
+        t.field(QStringLiteral("PRIEZMENO")).setAsString(TrimSpaces(surname + u' ' + name));
+        const QString ico = t.field(QStringLiteral("ICO")).asString().trimmed();
+        Field icoi = t.field(QStringLiteral("ICOI"));
+        if (ico.isEmpty())
+            icoi.clear();
+        else
+            icoi.setValue(ico.toDouble());
+    };
     return s;
 }
 
@@ -168,18 +179,6 @@ int TfFirmad::EditRecord() {
     const int r = TfDbForm::EditRecord();
     bKomentar->setEnabled(false);
     return r;
-}
-
-void TfFirmad::StoreFields() {
-    TfDbForm::StoreFields();
-    table_.field(QStringLiteral("PRIEZMENO"))
-        .setAsString(TrimSpaces(ePriezvisk->text().trimmed() + u' ' + eMeno->text().trimmed()));
-    const QString ico = eIco->text().trimmed();
-    Field icoi = table_.field(QStringLiteral("ICOI"));
-    if (ico.isEmpty())
-        icoi.clear();
-    else
-        icoi.setValue(ico.toDouble());
 }
 
 bool TfFirmad::checkFlag(QLineEdit* flag) {

@@ -17,7 +17,6 @@ public:
 
     void DefineList() override;
     int EditRecord() override;
-    void StoreFields() override;
     QList<QAction*> otherCommands(TfBrowse* browser, QObject* parent) override;
     QList<QAction*> filterCommands(TfBrowse* browser, QObject* parent) override;
     bool removeCurrentRecord() override;

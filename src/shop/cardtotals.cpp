@@ -6,7 +6,8 @@ namespace vidoraw {
 
 CardAmounts CardTotals(const CardPrices& p) {
     CardAmounts a;
-    a.discount = p.frame * p.discountPercent / 100;
+    // The discount is money too: at whole cents the card adds up to what it shows.
+    a.discount = RoundAmount(p.frame * p.discountPercent / 100);
     a.afterDiscount = p.frame - a.discount;
     a.total = p.frame - a.discount + p.lenses - p.prescription + p.other;
     return a;

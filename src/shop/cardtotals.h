@@ -1,6 +1,7 @@
 #pragma once
 // The small price calculation of a customer card: frame less its discount, lenses, less the
-// amount for the prescription, plus another item. Nothing is rounded.
+// amount for the prescription, plus another item. Only the discount is rounded (to cents): the
+// rest adds up amounts already kept at cents.
 #include <QString>
 
 namespace vidoraw {

@@ -142,6 +142,7 @@ TableSchema TfVekrad::Schema() {
              << FieldDef{"SKLA", 'A', 50} << FieldDef{"CENAS", 'F', 0}
              << FieldDef{"CENARECEPT", 'F', 0} << FieldDef{"INE", 'A', 50}
              << FieldDef{"CENAI", 'F', 0} << FieldDef{"CELKOM", 'F', 0};
+    s.amountFields = {"CENAR", "ZLAVARSUMA", "CENAS", "CENARECEPT", "CENAI", "CELKOM"};
     s.indexes = {IndexDef::Primary({"KOD"}),
                  IndexDef::Secondary("Datum", {"DATUM"}, true),
                  IndexDef::Secondary("Priezvisk", {"PRIEZVISK"}, true),

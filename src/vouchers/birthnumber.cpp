@@ -57,8 +57,10 @@ BirthNumberReading ReadBirthNumber(const QString& typed) {
     if (!QDate(year, month, day).isValid())
         return Refuse(text, QStringLiteral("Rodné číslo nie je správne. Časť pred lomítkom "
                                            "nepredstavuje reálny dátum !"));
+    // Nine digits were issued only up to 1953.
     if (!tenDigits)
-        return {BirthNumberReading::Verdict::Valid, text, QString()};
+        return yy <= 53 ? BirthNumberReading{BirthNumberReading::Verdict::Valid, text, QString()}
+                        : Refuse(text, kWrong);
     const QString digits = text.left(6) + text.mid(7);
     const qint64 number = digits.toLongLong();
     const bool divisible = number % 11 == 0;

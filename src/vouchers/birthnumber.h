@@ -21,7 +21,8 @@ struct BirthNumberReading {
 // Reads a typed birth number: the slash is put after the sixth digit of nine or ten digits
 // typed without it (an eleventh digit is dropped); the date part must be a real date; ten
 // digits must be divisible by 11, or leave 10 in their first nine and end in 0 (numbers of
-// 1954-1985), else the number is doubtful; nine digits are never tested.
+// 1954-1985), else the number is doubtful; nine digits are never tested, and with a year from
+// 54 on they are refused (issued only up to 1953).
 BirthNumberReading ReadBirthNumber(const QString& typed);
 
 // The check on the field: puts the text as read back into it, shows the refusal (title "Chyba")

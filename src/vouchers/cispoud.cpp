@@ -45,6 +45,8 @@ TableSchema TfCispoud::Schema() {
     for (int i = 0; i < 5; ++i)
         s.fields << FieldDef{AidLineField("SUMAPAC", i), 'F', 0};
     for (int i = 0; i < 5; ++i)
+        s.amountFields << AidLineField("SUMAPOI", i) << AidLineField("SUMAPAC", i);
+    for (int i = 0; i < 5; ++i)
         s.fields << FieldDef{AidLineField("POCET", i), 'I', 0};
     s.indexes = {IndexDef::Primary({"KOD"}), IndexDef::Secondary("Popis", {"POPIS"}, true)};
     return s;

@@ -1,5 +1,7 @@
 #include "vouchers/dgd.h"
 
+#include "core/engine/table.h"
+
 #include <QLineEdit>
 
 namespace vidoraw {
@@ -21,6 +23,10 @@ TableSchema TfDgd::Schema() {
     s.fields = {{"KOD", 'F', 0}, {"KODD", 'A', 4}, {"NAZOV", 'A', 70}, {"DLZKA", 'N', 0}};
     s.indexes = {IndexDef::Primary({"KOD"}), IndexDef::Secondary("Nazov", {"NAZOV"}, true),
                  IndexDef::Secondary("Kodd", {"KODD"}, true)};
+    s.derive = [](Table& t) {
+        const QString code = t.field(QStringLiteral("KODD")).asString().trimmed();
+        t.field(QStringLiteral("DLZKA")).setValue(code.size());
+    };
     return s;
 }
 
@@ -34,11 +40,6 @@ void TfDgd::DefineList() {
     list.listTitle = QStringLiteral("Zoznam diagnóz");
     list.printHeading = {list.listTitle};
     list.finish();
-}
-
-void TfDgd::StoreFields() {
-    TfDbForm::StoreFields();
-    table_.field(QStringLiteral("DLZKA")).setValue(eKodd->text().trimmed().size());
 }
 
 bool TfDgd::checkField(QWidget* control) {

@@ -12,7 +12,6 @@ public:
     explicit TfDgd(AppContext& app);
 
     void DefineList() override;
-    void StoreFields() override;
 
     QLineEdit* eKodd = nullptr;
     QLineEdit* eNazov = nullptr;

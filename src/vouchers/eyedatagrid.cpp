@@ -111,9 +111,10 @@ bool EyeDataGrid::eventFilter(QObject* watched, QEvent* event) {
         const int at = int(values_.indexOf(static_cast<QLineEdit*>(watched)));
         const bool up = k->key() == Qt::Key_Up;
         if (at >= 0 && k->modifiers() == Qt::NoModifier && (up || k->key() == Qt::Key_Down)) {
-            const int row = at / 5 + (up ? -1 : 1);
-            if (row >= 0 && row < 4) {
-                columnForm_->focusField(value(row, at % 5));
+            // Down a column and on to the top of the next one; Up the reverse way.
+            const int next = (at % 5) * 4 + at / 5 + (up ? -1 : 1);
+            if (next >= 0 && next < 20) {
+                columnForm_->focusField(value(next % 4, next / 4));
                 return true;
             }
             // Out of the grid: the form's own navigation takes the key.

@@ -32,8 +32,10 @@ public:
     void clear();
     // Shown only, never edited or entered.
     void makeDisplayOnly();
-    // Up and Down move within a column between the four rows; from the first row Up and from
-    // the last row Down go on as the form's own field navigation does.
+    // Up and Down move within a column between the four rows, Down from the last row to the
+    // first row of the next column and Up from the first row to the last of the previous one;
+    // Up in the very first value and Down in the very last go on as the form's own field
+    // navigation does.
     void moveWithinColumns(TfMojForm* form);
 
 protected:

@@ -57,6 +57,7 @@ TableSchema TfOptpomd::Schema() {
                 {"JKPOV", 'A', 15},   {"ODBORKOD", 'A', 7}, {"DATUMPZ", 'D', 0},
                 {"MODIF", 'A', 4},    {"CENAMF", 'F', 0},   {"CENAPOI", 'F', 0},
                 {"CENA", 'F', 0},     {"DPH", 'I', 0},      {"CENAN", 'F', 0}};
+    s.amountFields = {"CENAMF", "CENAPOI", "CENA", "CENAN"};
     s.indexes = {IndexDef::Primary({"KOD"}), IndexDef::Secondary("Nazov", {"NAZOV"}, true),
                  IndexDef::Secondary("Kodpom", {"KODPOM"}, true)};
     return s;
@@ -81,11 +82,8 @@ QList<QAction*> TfOptpomd::otherCommands(TfBrowse* browser, QObject* parent) {
     auto* hellers = new QAction(QStringLiteral("Od&stráň haliere"), parent);
     hellers->setStatusTip(QStringLiteral("Odstráni desatinnú časť z ceny pre poisťovne"));
     connect(hellers, &QAction::triggered, this, [this, browser] { RemoveHellers(browser); });
-    // The printed list of aids comes with the billing reports.
-    auto* report = new QAction(QStringLiteral("&Zostava"), parent);
-    report->setStatusTip(QStringLiteral("Zostava optických pomôcok vo formáte A4"));
-    report->setEnabled(false);
-    out << separator << hellers << report;
+    // "&Zostava" follows: the printed list of aids comes with the billing reports.
+    out << separator << hellers;
     return out;
 }
 

@@ -267,6 +267,8 @@ TableSchema TfPoukazvd::Schema() {
     for (int i = 0; i < 5; ++i)
         s.fields << FieldDef{AidLineField("SUMAPAC", i), 'F', 0};
     for (int i = 0; i < 5; ++i)
+        s.amountFields << AidLineField("SUMAPOI", i) << AidLineField("SUMAPAC", i);
+    for (int i = 0; i < 5; ++i)
         s.fields << FieldDef{AidLineField("POCET", i), 'I', 0};
     s.fields << FieldDef{"DATUM", 'D', 0} << FieldDef{"DATUMVYD", 'D', 0}
              << FieldDef{"KODODLEK", 'A', 13} << FieldDef{"STATPOI", 'A', 3}

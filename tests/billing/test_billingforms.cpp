@@ -25,6 +25,7 @@ private slots:
     void invoiceChecksInOrder_data();
     void invoiceChecksInOrder();
     void invoiceDuplicateNumber();
+    void invoiceDeletionTakesBatchesAndVouchers_data();
     void invoiceDeletionTakesBatchesAndVouchers();
     void bulkDeletion_data();
     void bulkDeletion();
@@ -140,8 +141,25 @@ void TestBillingForms::invoiceDuplicateNumber() {
     QCOMPARE(f.count(15), 2);
 }
 
-// Deleting an invoice from its list removes its batches and their vouchers, nobody else's.
+void TestBillingForms::invoiceDeletionTakesBatchesAndVouchers_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("deleted");
+    const QString generic = "Mám naozaj zmazať tento záznam ?";
+    const QString named = "Faktúra obsahuje 2 dávok a 2 poukazov. Mám ich vymazať spolu s faktúrou?";
+    QTest::newRow("yes to both: all go") << QList<int>{1, 1} << QStringList{generic, named} << true;
+    QTest::newRow("no to the batches: nothing goes")
+        << QList<int>{1, 0} << QStringList{generic, named} << false;
+    QTest::newRow("no to the record: no second question")
+        << QList<int>{0} << QStringList{generic} << false;
+}
+
+// Deleting an invoice from its list names its batches and vouchers before they go with it,
+// and removes nobody else's.
 void TestBillingForms::invoiceDeletionTakesBatchesAndVouchers() {
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, deleted);
     BillingFixture f;
     f.addInvoice(1, "F1", "1", "2007");
     f.addInvoice(2, "F2", "2", "2007");
@@ -162,11 +180,13 @@ void TestBillingForms::invoiceDeletionTakesBatchesAndVouchers() {
         b.commandBack();
     });
     f.ui.queueDialog([&](QDialog& d) { QTRY_VERIFY(!d.isVisible()); });
-    f.ui.queueAnswer(1);
+    for (int a : answers)
+        f.ui.queueAnswer(a);
     browser.Browse(15, TfBrowse::DefaultButtons(), false);
-    QCOMPARE(f.count(15), 1);
-    QCOMPARE(f.count(16), 1);
-    QCOMPARE(f.count(17), 1);
+    QCOMPARE(f.ui.questions, questions);
+    QCOMPARE(f.count(15), deleted ? 1 : 2);
+    QCOMPARE(f.count(16), deleted ? 1 : 3);
+    QCOMPARE(f.count(17), deleted ? 1 : 3);
     QCOMPARE(BatchesOf(f.app, 2).size(), 1);
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
 }
@@ -175,19 +195,25 @@ void TestBillingForms::bulkDeletion_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("deleted");
-    QTest::newRow("2-3") << "2" << "3" << QList<int>{1, 1} << 2;
-    QTest::newRow("5-3 deletes nothing") << "5" << "3" << QList<int>{1, 1} << 0;
-    QTest::newRow("second answer no") << "1" << "3" << QList<int>{1, 0} << -1;
-    QTest::newRow("first answer no") << "1" << "3" << QList<int>{0} << -1;
+    QTest::newRow("2-3") << "2" << "3" << QList<int>{1, 1} << "" << 2;
+    QTest::newRow("5-3 deletes nothing") << "5" << "3" << QList<int>{1, 1} << "" << 0;
+    QTest::newRow("second answer no") << "1" << "3" << QList<int>{1, 0} << "" << -1;
+    QTest::newRow("first answer no") << "1" << "3" << QList<int>{0} << "" << -1;
+    QTest::newRow("1-3 through a filter hiding 2")
+        << "1" << "3" << QList<int>{1, 1} << "CISFAK <> 'F2'" << 2;
+    QTest::newRow("2-3 through a filter showing only 1")
+        << "2" << "3" << QList<int>{1, 1} << "CISFAK = 'F1'" << 0;
 }
 
-// Each invoice of the interval goes with its batches and vouchers; anything but two yeses
-// stops before a record is touched.
+// Each invoice of the interval that the list shows goes with its batches and vouchers; what
+// its filter hides stays; anything but two yeses stops before a record is touched.
 void TestBillingForms::bulkDeletion() {
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QList<int>, answers);
+    QFETCH(QString, filter);
     QFETCH(int, deleted);
     BillingFixture f;
     for (int i = 1; i <= 3; ++i) {
@@ -196,6 +222,8 @@ void TestBillingForms::bulkDeletion() {
         f.addVoucher(i, i, i);
     }
     auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    if (!filter.isEmpty())
+        QVERIFY(m->applyFilterText(filter, filter));
     f.ui.queueDialog([&](QDialog& d) {
         auto& r = As<TfCodeRange>(d);
         r.eOd->setText(from);
@@ -205,6 +233,7 @@ void TestBillingForms::bulkDeletion() {
     for (int a : answers)
         f.ui.queueAnswer(a);
     m->BulkDelete(nullptr);
+    m->removeFilter();
     const QString range = from + "-" + to + "?";
     QCOMPARE(f.ui.questions.first(), "Mám vymazať faktúry s kódom v intervale: " + range);
     if (deleted < 0) {

@@ -1,7 +1,11 @@
+#include "billing/batchfile.h"
 #include "billing/billingreports.h"
 #include "billingfixture.h"
+#include "core/values.h"
 #include "reports/format/reportformat.h"
 #include "testmain.h"
+#include "vouchers/batchvoucherlist.h"
+#include "vouchers/poukazvd.h"
 
 #include <QFile>
 
@@ -20,6 +24,10 @@ private slots:
     void batchSummaryRows();
     void protocolNamesBatchesAsTheFiles();
     void failedReportAnswersFalse();
+    void aidListRowsAndPages_data();
+    void aidListRowsAndPages();
+    void typedAmountsAgreeEverywhere_data();
+    void typedAmountsAgreeEverywhere();
 };
 
 namespace {
@@ -42,6 +50,16 @@ QStringList TextsAt(const ReportPage& page, double y) {
     QStringList out;
     for (const auto& f : found)
         out << f.second;
+    return out;
+}
+
+// The texts of every page that look like an amount starting as prefix does.
+QStringList AmountsStarting(const ReportDocument& doc, const QString& prefix) {
+    QStringList out;
+    for (const ReportPage& page : doc.pages)
+        for (const ReportObject& o : page.objects)
+            if (o.isText() && o.text.trimmed().startsWith(prefix))
+                out << o.text.trimmed();
     return out;
 }
 
@@ -123,6 +141,131 @@ void TestBillingReports::failedReportAnswersFalse() {
     QVERIFY(!PrintInvoiceSummary(f.app, 1, nowhere));
     QVERIFY(!PrintBatchProtocol(f.app, 1, nowhere));
     QCOMPARE(f.ui.takeNotices().size(), 2);
+}
+
+void TestBillingReports::aidListRowsAndPages_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<double>("height"); // printable height
+    QTest::addColumn<QStringList>("codes"); // first column of the rows, page after page
+    QTest::addColumn<int>("pages");
+    QTest::newRow("code order, one page") << "KOD" << "" << 287.0
+                                          << QStringList{"00001", "00123", "10001"} << 1;
+    QTest::newRow("name order") << "NAZOV" << "" << 287.0
+                                << QStringList{"10001", "00001", "00123"} << 1;
+    QTest::newRow("through the filter") << "KOD" << "CENA > 10" << 287.0
+                                        << QStringList{"00123", "10001"} << 1;
+    // Rows at 15 and 20 fit a height of 35 (20 + 5 <= 25), the third goes to page 2.
+    QTest::newRow("two rows a page") << "KOD" << "" << 35.0
+                                       << QStringList{"00001", "00123", "10001"} << 2;
+}
+
+// The aids as the list shows them: its order and filter, a ruled row per aid with the name and
+// its supplement, the heading on every page; the list stays on its record.
+void TestBillingReports::aidListRowsAndPages() {
+    QFETCH(QString, order);
+    QFETCH(QString, filter);
+    QFETCH(double, height);
+    QFETCH(QStringList, codes);
+    QFETCH(int, pages);
+    BillingFixture f;
+    f.app.reports.setPrinterMetrics(PrinterMetrics{0, 0, 210, height});
+    f.addRow(13, {{"KOD", "2"}, {"KODPOM", "00123"}, {"NAZOV", "Šošovka"}, {"DOPLNOK", " tórická "},
+                  {"MJ", "ks"}, {"VYROBCA", "SK"}, {"KRAJINA", "703"}, {"OBMEDZ", "1 ks/rok"},
+                  {"CENAMF", "12,5"}, {"CENAPOI", "11"}, {"CENA", "12,34"}, {"DPH", "20"}});
+    f.addRow(13, {{"KOD", "3"}, {"KODPOM", "10001"}, {"NAZOV", "Lupa"}, {"CENA", "30"}});
+    RecordModule* m = f.app.registry.module(13);
+    Table& aids = m->table();
+    QVERIFY(aids.setOrder(order));
+    if (!filter.isEmpty()) {
+        QVERIFY(aids.setFilterText(filter));
+        aids.setFiltered(true);
+    }
+    aids.last();
+    const qint64 current = aids.bookmark();
+    QVERIFY(PrintAidList(f.app, aids, "Optické pomôcky", f.app.reports.ReportFileName()));
+    QCOMPARE(aids.bookmark(), current);
+    const ReportDocument doc = Load(f.app.reports.ReportFileName());
+    QCOMPARE(doc.pages.size(), pages);
+    QStringList printed;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        const ReportPage& page = doc.pages[i];
+        QCOMPARE(TextsAt(page, 0), QStringList{"Optické pomôcky"});
+        const QStringList dated = TextsAt(page, 5);
+        QCOMPARE(dated.size(), 2);
+        QCOMPARE(dated[1], QString("Strana : %1").arg(i + 1));
+        QCOMPARE(TextsAt(page, 10),
+                 QStringList({"Kód", "Názov a doplnok názvu pomôcky ", "MJ", "Výr.", "Zem",
+                              "Obmedz.", "Cen.MF", "Cen.Poi", "Cena", "Dph"}));
+        for (double y = 15; !TextsAt(page, y).isEmpty(); y += 5)
+            printed << TextsAt(page, y).value(0);
+    }
+    QCOMPARE(printed, codes);
+    if (filter.isEmpty() && order == "KOD") {
+        const QStringList row = TextsAt(doc.pages[0], 20);
+        QCOMPARE(row, QStringList({"00123", "Šošovka tórická", "ks", "SK", "703", "1 ks/rok",
+                                   "12,5", "11", "12,34", "20"}));
+    }
+}
+
+void TestBillingReports::typedAmountsAgreeEverywhere_data() {
+    QTest::addColumn<QStringList>("typed"); // the insurer amounts of the voucher's two aids
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("17,005 and 2,675") << QStringList{"17,005", "2,675"}
+                                      << QStringList{"17.00", "2.67"} << "19,67";
+    QTest::newRow("exact halves 5,125 and 0,375 to even") << QStringList{"5,125", "0,375"}
+                                                          << QStringList{"5.12", "0.38"} << "5,50";
+    QTest::newRow("two decimals") << QStringList{"12,34", "0,66"} << QStringList{"12.34", "0.66"}
+                                  << "13,00";
+}
+
+// Amounts typed into the voucher form with more decimals than cents: what is stored is what
+// the batch file writes and what the form, the invoice summary and the protocol add up.
+void TestBillingReports::typedAmountsAgreeEverywhere() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, written);
+    QFETCH(QString, total);
+    BillingFixture f;
+    f.addInvoice(1, "F1", "1", "2007");
+    f.addBatch(1, 1, 1);
+    QVERIFY(f.addRow(45, {{"KOD", "5"}, {"RODCIS", "800101/1007"}, {"MENO", "Ján"},
+                          {"PRIEZVISK", "Čierny"}}));
+    QVERIFY(f.addRow(module::kDg, {{"KOD", "1"}, {"KODD", "H52 0"}, {"NAZOV", "Hypermetropia"}}));
+    f.addVoucher(1, 1, 1,
+                 {{"KODKLIENT", "5"}, {"DIALKY", "62"}, {"BLIZKO", "60"}, {"KODOP2", "00001"},
+                  {"POCET2", "1"}, {"SUMAPOI2", "10"}});
+    TfZoznamPoukazov list(f.app, 1, 1, 1);
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& form = As<TfPoukazvd>(d);
+        for (int i = 0; i < 2; ++i) {
+            form.lines[i].insurer->setFocus();
+            form.lines[i].insurer->setText(typed[i]);
+        }
+        form.lines[1].patient->setFocus(); // leaves the second amount
+        QCOMPARE(FormatAmount(form.aids->insurerSum->text()), total);
+        form.pressOk();
+        QVERIFY(!form.isVisible());
+    });
+    list.commandEdit();
+    QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
+
+    BatchFileHeader header;
+    QList<BatchVoucher> vouchers;
+    QVERIFY(CollectBatch(f.app, 1, 1, header, vouchers));
+    const QStringList lines = BatchFileLines(header, vouchers);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE((QStringList{lines[2].section('|', 9, 9), lines[3].section('|', 9, 9)}), written);
+
+    QVERIFY(PrintInvoiceSummary(f.app, 1, f.app.reports.ReportFileName()));
+    const QString whole = total.section(',', 0, 0) + ',';
+    QStringList summary = AmountsStarting(Load(f.app.reports.ReportFileName()), whole);
+    summary.removeDuplicates();
+    QCOMPARE(summary, QStringList{total});
+    QVERIFY(PrintBatchProtocol(f.app, 1, f.app.reports.ReportFileName()));
+    QStringList protocol = AmountsStarting(Load(f.app.reports.ReportFileName()), whole);
+    protocol.removeDuplicates();
+    QCOMPARE(protocol, QStringList{total});
 }
 
 VIDORAW_TEST(TestBillingReports)

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/values.h"
 #include "demoshop.h"
+#include "framework/tfdbform.h"
 #include "invoicing/invoiceprint.h"
 #include "invoicing/invoiceqr.h"
 #include "invoicing/invoicing.h"
@@ -134,6 +135,20 @@ void TestDemoShop::shopHoldsWhatWasAskedFor() {
     Table& clients = a.table(module::kKlient);
     for (clients.first(); !clients.eof(); clients.next())
         QVERIFY(BirthNumberValid(clients.field("RODCIS").asString()));
+
+    // Saved filters and filter fields only for the lists whose "Filter" is enabled.
+    for (int number : {module::kNastav, module::kFilter1}) {
+        Table& t = a.table(number);
+        QVERIFY(!t.isEmpty());
+        QStringList keys;
+        for (t.first(); !t.eof(); t.next())
+            keys << t.field("TABULKA").asString();
+        for (const QString& key : keys) {
+            const int list = a.app.registry.FindModuleByListKey(key);
+            auto* form = dynamic_cast<TfDbForm*>(a.app.registry.module(list));
+            QVERIFY2(form && form->filtersAllowed, qPrintable(key));
+        }
+    }
 
     DemoShop b(o);
     QCOMPARE(b.dump(module::kPoukaz), a.dump(module::kPoukaz));

@@ -1,6 +1,9 @@
 #include "codelistsfixture.h"
 #include "testmain.h"
 
+#include "framework/bulkset.h"
+#include "importrun.h"
+
 #include <QPushButton>
 
 using namespace vidoraw;
@@ -14,6 +17,8 @@ private slots:
     void checksFailInOrder_data();
     void checksFailInOrder();
     void acceptedSaves();
+    void municipalityKeyWhoeverWrites_data();
+    void municipalityKeyWhoeverWrites();
 };
 
 void TestCodeListForms::addCopyEditShowDelete() {
@@ -229,6 +234,7 @@ void TestCodeListForms::acceptedSaves() {
     });
     QCOMPARE(obce.CopyRecord(), 1);
     QCOMPARE(CountEqual(obce.table(), "NAZOV", "Bratislava"), 2);
+    QVERIFY(FindByKey(obce.table(), "NAZOVPSC", MunicipalityKey("Bratislava", "04001")));
 
     // Titles may be empty, more than once.
     auto& titles = f.module<TfTituld>(8);
@@ -239,6 +245,49 @@ void TestCodeListForms::acceptedSaves() {
     QCOMPARE(titles.table().recordCount(), 3);
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
     QVERIFY(f.ui.verifyNoSurprises());
+}
+
+void TestCodeListForms::municipalityKeyWhoeverWrites_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("row"); // name;postal code;district;key as the workbook has it
+    QTest::addColumn<QString>("key");
+    QTest::newRow("import without a key") << "import" << "Šaľa;92701;Šaľa;"
+                                          << MunicipalityKey("Šaľa", "92701");
+    QTest::newRow("import with a wrong key") << "import" << "Nitra;94901;Nitra;Nitra 11111"
+                                             << MunicipalityKey("Nitra", "94901");
+    QTest::newRow("import with blanks around") << "import" << " Senec ;90301;Senec;"
+                                               << MunicipalityKey("Senec", "90301");
+    QTest::newRow("bulk set of the postal code") << "bulk" << "Bratislava;04001;;"
+                                                 << MunicipalityKey("Bratislava", "04001");
+}
+
+// The municipality key of name and postal code, which clients find their municipality by,
+// follows the record whoever writes it: the spreadsheet import and the bulk set as the form.
+void TestCodeListForms::municipalityKeyWhoeverWrites() {
+    QFETCH(QString, way);
+    QFETCH(QString, row);
+    QFETCH(QString, key);
+    CodeListsFixture f;
+    f.seed();
+    auto& obce = f.module<TfObecd>(6);
+    QTemporaryDir dir;
+    if (way == "import") {
+        const QString path = WriteTestFile(
+            dir, "obce.csv", ("Kód;Názov;PSČ;Okres;Kľúč\r\nx;" + row + "\r\n").toUtf8());
+        TfImpexcm w(obce);
+        w.cbAutoInc->setChecked(true);
+        QCOMPARE(ImportRows(w, path, "List1", "2", "2"), 1);
+    } else {
+        TfBulkSet dialog(obce);
+        dialog.eMeno->setText("PSC");
+        dialog.eHodnota->setText(row.section(';', 1, 1));
+        f.ui.queueAnswer(1);
+        QCOMPARE(dialog.execute(), 1);
+    }
+    f.ui.takeNoticeTexts();
+    obce.table().refresh();
+    QVERIFY(FindByKey(obce.table(), "NAZOVPSC", key));
+    QCOMPARE(obce.table().field("NAZOV").asString().trimmed(), row.section(';', 0, 0).trimmed());
 }
 
 VIDORAW_TEST(TestCodeListForms)

@@ -34,6 +34,7 @@ public:
         s.indexes = {IndexDef::Primary({"KOD"}), IndexDef::Secondary("Nazov", {"NAZOV"}, true),
                      IndexDef::Secondary("Cena", {"CENA"})};
         s.initialRows = {"1|Jablko|1,5", "2|Hruška|2", "3|Čerešňa|4,75"};
+        s.amountFields = {"CENA"};
         return s;
     }
     void DefineList() override {

@@ -2,6 +2,9 @@
 #include "smalldisk.h"
 #include "testmain.h"
 
+#include "framework/bulkset.h"
+#include "importrun.h"
+
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,6 +30,8 @@ private slots:
     void enterWrapsAndArrowsMove();
     void textOutsideCodePage1250Refused_data();
     void textOutsideCodePage1250Refused();
+    void amountsKeptAtCents_data();
+    void amountsKeptAtCents();
     void registryKeepsAndReleases();
     void lastValueOnEmptyTable();
 };
@@ -302,6 +307,68 @@ void TestRecordForm::textOutsideCodePage1250Refused() {
     QCOMPARE(memo, memoKept);
     QVERIFY(f.ui.verifyNoSurprises());
     delete notes;
+}
+
+void TestRecordForm::amountsKeptAtCents_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // after leaving the field (the form's ways)
+    QTest::addColumn<double>("stored");
+    for (const char* way : {"leave", "save", "import", "bulk"}) {
+        const QString w = QString::fromLatin1(way);
+        QTest::addRow("%s 17,005", way) << w << "17,005" << "17" << 17.0;
+        QTest::addRow("%s 2.675", way) << w << "2.675" << "2,67" << 2.67;
+        QTest::addRow("%s exact half 0,125 to even", way) << w << "0,125" << "0,12" << 0.12;
+        QTest::addRow("%s -3,14159", way) << w << "-3,14159" << "-3,14" << -3.14;
+        QTest::addRow("%s two decimals kept as typed", way) << w << "4,50" << "4,50" << 4.5;
+    }
+}
+
+// A money field holds whole cents whoever writes it: the form when the field is left and when
+// it saves, the spreadsheet import and the bulk set.
+void TestRecordForm::amountsKeptAtCents() {
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, stored);
+    FrameworkFixture f;
+    TfOvocied& m = f.fruit();
+    QTemporaryDir dir;
+    if (way == "leave" || way == "save") {
+        f.ui.queueDialog([&](QDialog& d) {
+            auto& form = As<TfOvocied>(d);
+            form.eNazov->setText("Slivka");
+            form.eCena->setFocus();
+            form.eCena->setText(typed);
+            if (way == "leave") {
+                form.eNazov->setFocus();
+                QCOMPARE(form.eCena->text(), shown);
+            }
+            form.pressOk();
+        });
+        QCOMPARE(m.AddRecord(), 1);
+    } else if (way == "import") {
+        const QString path = WriteTestFile(
+            dir, "ovocie.csv", QString("Kód;Názov;Cena\r\nx;Slivka;\"%1\"\r\n").arg(typed).toUtf8());
+        TfImpexcm w(m);
+        w.cbAutoInc->setChecked(true);
+        QCOMPARE(ImportRows(w, path, "List1", "2", "2"), 1);
+    } else {
+        QVERIFY(m.applyFilterText("KOD = 1", QString()));
+        TfBulkSet dialog(m);
+        dialog.eMeno->setText("CENA");
+        dialog.eHodnota->setText(typed);
+        f.ui.queueAnswer(1);
+        QCOMPARE(dialog.execute(), 1);
+        m.removeFilter();
+    }
+    f.ui.takeNoticeTexts();
+    m.table().refresh();
+    QVERIFY(FindByKey(m.table(), "KOD", way == "bulk" ? 1 : 4));
+    QCOMPARE(m.table().field("CENA").asFloat(), stored);
+    // Stored at cents: no tie left for the writers of files to round another way.
+    QCOMPARE(FormatAmount(m.table().field("CENA").asString()),
+             FormatAmount(QString::number(stored, 'f', 2)));
 }
 
 void TestRecordForm::registryKeepsAndReleases() {

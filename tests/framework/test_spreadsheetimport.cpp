@@ -1,4 +1,5 @@
 #include "filterfixture.h"
+#include "importrun.h"
 #include "testmain.h"
 
 #include "core/base/codepage.h"
@@ -47,24 +48,12 @@ const QStringList kFruitFields{"KOD", "NAZOV", "CENA"};
 const QStringList kPeopleFields{"KOD", "PRIEZ", "OBEC", "DATNAR", "POCET", "CENA"};
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write(bytes);
-    return path;
+    return WriteTestFile(dir, name, bytes);
 }
 
-// Opens the workbook and imports rows first..last of the sheet; answers the count.
 int Import(TfImpexcm& w, const QString& path, const QString& sheet, const QString& first,
            const QString& last) {
-    w.eMenoSub->setText(path);
-    w.eMenoList->setText(sheet);
-    w.eRiadokOd->setText(first);
-    w.eRiadokDo->setText(last);
-    if (!w.startExcel())
-        return -1;
-    return w.runImport();
+    return ImportRows(w, path, sheet, first, last);
 }
 
 int GridRowOf(TfImpexcm& w, const QString& field) {

@@ -1,7 +1,11 @@
 #include "invoicingfixture.h"
 #include "testmain.h"
 
+#include "framework/tablemodel.h"
+#include "framework/tfbrowse.h"
+
 #include <QComboBox>
+#include <QTableView>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -20,6 +24,8 @@ private slots:
     void itemListShowsVatOnlyToPayers_data();
     void itemListShowsVatOnlyToPayers();
     void seriesListShowsTheNextNumber();
+    void markedRowsPainted_data();
+    void markedRowsPainted();
 };
 
 void TestInvoicingTables::freshTables_data() {
@@ -248,6 +254,51 @@ void TestInvoicingTables::seriesListShowsTheNextNumber() {
     for (t.first(); !t.eof(); t.next())
         samples << t.field("UKAZKA").asString();
     QCOMPARE(samples, QStringList({"2008/012", "D0007/08", "", ""}));
+}
+
+void TestInvoicingTables::markedRowsPainted_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("invoices") << int(module::kFak);
+    QTest::newRow("constant symbols") << int(module::kKs);
+}
+
+// A list whose table carries the mark INDIK paints a marked row yellow with red text, and in
+// blue with yellow text while it is current; the other rows keep the list's colours.
+void TestInvoicingTables::markedRowsPainted() {
+    QFETCH(int, number);
+    InvoicingFixture f;
+    Table& t = f.module(number).table();
+    const qint64 last = LastValue(t, "KOD", "KOD");
+    QVERIFY(f.addRow(number, {{"KOD", QString::number(last + 1)}}));
+    QVERIFY(f.addRow(number, {{"KOD", QString::number(last + 2)}, {"INDIK", "A"}}));
+    using Cell = std::pair<QColor, QColor>;
+    QList<Cell> painted; // the marked row, then another row and the marked one being current
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& b = dynamic_cast<TfBrowse&>(d);
+        const int indik = t.fieldIndex("INDIK");
+        int marked = -1;
+        for (int row = 0; row < b.model->rowCount(); ++row)
+            if (t.valueAt(row, indik).toString() == "A")
+                marked = row;
+        QVERIFY(marked >= 0);
+        const int other = marked == 0 ? 1 : 0;
+        auto cell = [&](int row) {
+            const QModelIndex at = b.model->index(row, 0);
+            return Cell(b.model->data(at, Qt::BackgroundRole).value<QColor>(),
+                        b.model->data(at, Qt::ForegroundRole).value<QColor>());
+        };
+        b.grid->setCurrentIndex(b.model->index(other, 0));
+        painted << cell(marked);
+        b.grid->setCurrentIndex(b.model->index(marked, 0));
+        painted << cell(other) << cell(marked);
+        b.commandBack();
+    });
+    TfBrowse browser(f.app);
+    browser.Browse(number, TfBrowse::DefaultButtons(), false);
+    QCOMPARE(painted.size(), 3);
+    QCOMPARE(painted[0], Cell(QColor(255, 255, 0), QColor(255, 0, 0)));
+    QVERIFY(painted[1] != painted[0]);
+    QCOMPARE(painted[2], Cell(QColor(0, 0, 255), QColor(255, 255, 0)));
 }
 
 VIDORAW_TEST(TestInvoicingTables)

@@ -88,8 +88,8 @@ void TestCards::cardTotals_data() {
         << CardPrices{1000, 10, 500, 200, 0} << 100.0 << 900.0 << 1200.0;
     QTest::newRow("no discount, another item") << CardPrices{1000, 0, 0, 0, 35} << 0.0 << 1000.0
                                                << 1035.0;
-    QTest::newRow("nothing rounded") << CardPrices{99.9, 15, 0, 0, 0} << 14.985 << 84.915
-                                     << 84.915;
+    QTest::newRow("discount to the cent") << CardPrices{99.9, 15, 0, 0, 0} << 14.98 << 84.92
+                                          << 84.92;
     QTest::newRow("prescription above the rest") << CardPrices{0, 0, 100, 250, 0} << 0.0 << 0.0
                                                  << -150.0;
 }

@@ -60,7 +60,7 @@ void TestBirthNumbers::reading_data() {
     QTest::newRow("month 21 of numbers issued since 2004")
         << "8021011009" << Verdict::Valid << "802101/1009" << "";
     QTest::newRow("month 32 of numbers issued since 2004")
-        << "803201/101" << Verdict::Valid << "803201/101" << "";
+        << "8032011010" << Verdict::Valid << "803201/1010" << "";
     QTest::newRow("woman's month 71 issued since 2004")
         << "8071011003" << Verdict::Valid << "807101/1003" << "";
     QTest::newRow("month 83") << "808301/1003" << Verdict::Refused << "808301/1003" << notADate;
@@ -75,6 +75,13 @@ void TestBirthNumbers::reading_data() {
         << "525101/123" << Verdict::Valid << "525101/123" << "";
     QTest::newRow("year 53, nine digits: no test")
         << "535101/123" << Verdict::Valid << "535101/123" << "";
+    // Nine digits were issued only up to 1953.
+    QTest::newRow("year 54, nine digits: refused") << "540101/123" << Verdict::Refused
+                                                   << "540101/123" << wrong;
+    QTest::newRow("year 99, nine digits typed without the slash: refused")
+        << "990101123" << Verdict::Refused << "990101/123" << wrong;
+    QTest::newRow("year 80, woman's month, nine digits: refused")
+        << "805101/123" << Verdict::Refused << "805101/123" << wrong;
     QTest::newRow("year 53, ten digits: tested")
         << "5351011000" << Verdict::Doubtful << "535101/1000" << modulo;
     QTest::newRow("year 52, ten digits: tested (2052)")

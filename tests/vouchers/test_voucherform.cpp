@@ -20,6 +20,7 @@ private slots:
     void changesOnlyFromTheBatch();
     void addingInABatch();
     void foreignInsuredPerson();
+    void gridColumns_data();
     void gridColumns();
     void frequentVoucher();
     void clientCodes();
@@ -432,7 +433,27 @@ void TestVoucherForm::foreignInsuredPerson() {
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
 }
 
+void TestVoucherForm::gridColumns_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("toRow"); // -1: the field before the grid, -2: a field after it
+    QTest::addColumn<int>("toColumn");
+    QTest::newRow("Down within a column") << 0 << 2 << false << 1 << 2;
+    QTest::newRow("Down from left-near to right-far of the next column") << 3 << 2 << false << 0 << 3;
+    QTest::newRow("Up within a column") << 2 << 3 << true << 1 << 3;
+    QTest::newRow("Up from right-far to left-near of the previous column") << 0 << 3 << true << 3 << 2;
+    QTest::newRow("Up in the first value leaves the grid") << 0 << 0 << true << -1 << 0;
+    QTest::newRow("Down in the last value leaves the grid") << 3 << 4 << false << -2 << 0;
+}
+
+// Up and Down walk the eye values column by column and leave the grid only at its two ends.
 void TestVoucherForm::gridColumns() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, up);
+    QFETCH(int, toRow);
+    QFETCH(int, toColumn);
     VoucherFormFixture f;
     TfPoukazvd& m = f.vouchers();
     m.setBatchContext(VoucherFormFixture::batch());
@@ -441,19 +462,15 @@ void TestVoucherForm::gridColumns() {
         auto& form = As<TfPoukazvd>(d);
         Type(form, {"RODCIS=800101/1007"}); // left on the way into the grid
         EyeDataGrid* g = form.eyes;
-        form.focusField(g->value(0, 2));
-        for (int row : {1, 2, 3}) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            QCOMPARE(QApplication::focusWidget(), g->value(row, 2));
-        }
-        // Down in the last row and Up in the first go on to the next or previous field.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), g->value(3, 3));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), g->value(2, 3));
-        form.focusField(g->value(0, 0));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), g->eBlizko);
+        form.focusField(g->value(row, column));
+        QTest::keyClick(QApplication::focusWidget(), up ? Qt::Key_Up : Qt::Key_Down);
+        QWidget* now = QApplication::focusWidget();
+        if (toRow == -1)
+            QCOMPARE(now, g->eBlizko);
+        else if (toRow == -2)
+            QVERIFY(now && !g->values().contains(qobject_cast<QLineEdit*>(now)) && now != g->eBlizko);
+        else
+            QCOMPARE(now, g->value(toRow, toColumn));
         form.pressBack();
     });
     m.AddRecord();

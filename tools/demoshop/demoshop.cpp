@@ -889,17 +889,16 @@ bool WriteBilling(AppContext& app, DemoRandom& rnd, const DemoOptions& o,
     return true;
 }
 
-// The fields offered for filtering the vouchers, the clients and the invoices, and a few
-// saved filters (one asks for the municipality when it is used).
+// The fields offered for filtering the lists that filter (aids, companies, invoices, providers)
+// and a few saved filters (one asks for the municipality when it is used).
 bool WriteFilters(AppContext& app, QString* error) {
     TableFiller fields(app, module::kFilter1, error);
-    const std::pair<const char*, const char*> vouchers[] = {
-        {"Priezvisko", "PRIEZVISK"}, {"Obec", "OBEC"},          {"Dátum", "DATUM"},
-        {"Dátum vydania", "DATUMVYD"}, {"Poisťovňa klienta", "KODPOIKL"},
-        {"Diagnóza", "KODDIAG"},     {"Kód faktúry", "KODFA"}};
-    const std::pair<const char*, const char*> clients[] = {
-        {"Priezvisko", "PRIEZVISK"}, {"Meno", "MENO"}, {"Obec", "OBEC"},
-        {"PSČ", "PSC"},              {"Poisťovňa", "KODPOI"}, {"Dátum", "DATUM"}};
+    const std::pair<const char*, const char*> aids[] = {
+        {"Kód pomôcky", "KODPOM"}, {"Názov", "NAZOV"}, {"Cena", "CENA"},
+        {"Cena pre poisťovňu", "CENAPOI"}, {"DPH", "DPH"}};
+    const std::pair<const char*, const char*> companies[] = {
+        {"Názov", "NAZOV"}, {"Priezvisko", "PRIEZVISK"}, {"Obec", "OBEC"},
+        {"PSČ", "PSC"},     {"IČO", "ICO"},              {"Platca DPH", "PLATCADAN"}};
     const std::pair<const char*, const char*> invoices[] = {
         {"Číslo faktúry", "CISFAKTU"}, {"Odberateľ", "NAZOV_ODB"},
         {"Dátum vystavenia", "DAT_VYS"}, {"Dátum splatnosti", "DAT_SPL"},
@@ -911,14 +910,15 @@ bool WriteFilters(AppContext& app, QString* error) {
                 return false;
         return true;
     };
-    if (!add("POUKAZ", vouchers) || !add("KLIENT", clients) || !add("FAK", invoices))
+    if (!add("OPTPOM", aids) || !add("FIRMA", companies) || !add("FAK", invoices))
         return false;
     TableFiller saved(app, module::kNastav, error);
     const std::tuple<const char*, const char*, const char*> filters[] = {
-        {"POUKAZ", "Poukazy z obce", "(OBEC = $OBEC)"},
-        {"POUKAZ", "Poukazy vydané vo februári 2025",
-         "((DATUMVYD >= '1.2.2025') and (DATUMVYD <= '28.2.2025'))"},
-        {"KLIENT", "Klienti z Nitry", "((OBEC = 'Nitra'))"},
+        {"FIRMA", "Firmy z obce", "(OBEC = $OBEC)"},
+        {"FIRMA", "Firmy z Nitry", "((OBEC = 'Nitra'))"},
+        {"OPTPOM", "Pomôcky nad 50", "((CENA > 50))"},
+        {"FAK", "Faktúry vystavené vo februári 2025",
+         "((DAT_VYS >= '1.2.2025') and (DAT_VYS <= '28.2.2025'))"},
         {"FAK", "Faktúry nad 100", "((SUMA > 100))"}};
     for (const auto& [list, description, expression] : filters)
         if (!saved.add({{"TABULKA", list}, {"POPIS", QString::fromUtf8(description)},
