@@ -311,6 +311,9 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
 
     selectionAllowed_ = selectionAllowed;
     states_ = states;
+    if (!module_->handEntryAllowed)
+        for (Slot s : {sPridaj, sKopia, sZmaz})
+            states_[s] = ButtonState::Disable;
     states_[sFilter] = module_->filtersAllowed ? ButtonState::Enable : ButtonState::Disable;
     UpdateButtons();
     syncGridToTable();
@@ -353,7 +356,7 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
 }
 
 QString TfBrowse::caption() const {
-    const bool filtered = module_ && module_->table().isFiltered();
+    const bool filtered = module_ && module_->userFiltered();
     return filtered ? list_.listTitle + QStringLiteral(" - Použitý filter") : list_.listTitle;
 }
 

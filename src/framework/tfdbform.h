@@ -109,6 +109,18 @@ public:
     bool applyFilterText(const QString& expression, const QString& description);
     void applyFilterByCode(Table::Predicate keep, const QString& description);
     void removeFilter();
+    // A condition the module's list always keeps (its table holds records of another kind
+    // too): set once by the module, before the table is opened. The user's filters narrow it;
+    // removing them goes back to it.
+    void setFixedFilter(const QString& expression) { fixedFilter_ = expression; }
+    // Whether the user has a filter on, and its expression (without the fixed condition).
+    bool userFiltered() const;
+    QString userFilterText() const;
+    // Whether "Import z Excelu" and "Hromadné dosadenie" may change the records at will.
+    bool bulkChangesAllowed = true;
+    // Whether the list adds, copies and deletes records (not where they come from outside
+    // and are kept as they came).
+    bool handEntryAllowed = true;
 
     static QString saveErrorText();
 
@@ -157,6 +169,9 @@ private:
         bool fixedReadOnly;
     };
     QList<Binding> bindings_;
+    QString fixedFilter_;
+    QString userFilterText_;
+    bool userFiltered_ = false;
     std::vector<CommandSource> extraCommands_;
     int number_;
     QTimer deletionTimer_;
