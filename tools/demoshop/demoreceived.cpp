@@ -110,7 +110,7 @@ bool WriteReceivedEInvoices(AppContext& app, const QString& inbox, QString* erro
         SupplierInvoice(shop, QStringLiteral("FV2025-0142"), QDate(2025, 2, 10),
                         {{"Brýlová šošovka jednoohnisková 1,6 AR", 6, "H87", 2450, 23},
                          {"Brýlová šošovka progresívna 1,5 AR", 2, "H87", 6890, 23},
-                         {"Kontaktné šošovky mesačné (6 ks)", 10, "PK", 1850, 5},
+                         {"Kontaktné šošovky mesačné (balenie 6 ks)", 10, "H87", 1850, 5},
                          {"Doprava", 1, "C62", 500, 23}}),
         SupplierInvoice(shop, QStringLiteral("FV2025-0197"), QDate(2025, 3, 12),
                         {{"Brýlová šošovka fotochromatická 1,5", 4, "H87", 3975, 23},
