@@ -123,6 +123,13 @@ void TfEfakturad::DefineList() {
                       {"Kód", "Dodávateľ", "Číslo", "Vystavená", "Splatná", "Suma", "Mena",
                        "Uhradená"},
                       QStringLiteral("Prijaté e-faktúry"));
+    list.columnFields = {"PARTNER", "CISLO", "TYP", "DAT_VYS", "DAT_SPL", "SUMA", "MENA", "UHRADENA"};
+    list.columnTitles = {"Dodávateľ", "Číslo", "Doklad", "Vystavená", "Splatná", "Suma", "Mena", "Uhradená"};
+}
+
+void TfEfakturad::focusFirstField() {
+    // The paid mark is the one field to change; the others are only shown.
+    focusField(eUhradena);
 }
 
 bool TfEfakturad::checkField(QWidget* control) {

@@ -30,6 +30,7 @@ public:
 
 protected:
     bool checkField(QWidget* control) override;
+    void focusFirstField() override;
 };
 
 } // namespace vidoraw

@@ -41,6 +41,17 @@ QString Decimal(QString text) {
     return text.replace(u'.', u',');
 }
 
+// A unit price: at least the cents, more places where the document gives them.
+QString Price(const QString& text) {
+    QString v = Decimal(text);
+    const qsizetype comma = v.indexOf(u',');
+    if (v.isEmpty())
+        return v;
+    if (comma < 0)
+        return v + QStringLiteral(",00");
+    return v.size() - comma == 2 ? v + u'0' : v;
+}
+
 QString Day(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("d.M.yyyy")) : QString(); }
 
 QString MeansText(const QString& code) {
@@ -197,7 +208,7 @@ void Lines(Sheet& s, const ReceivedEInvoice& e) {
             ColumnTitles(s, columns);
         const QString vat = l.category + (l.percent.isEmpty() ? QString() : u' ' + Decimal(l.percent) + u'%');
         const QStringList cells = {QString::number(++n), name.value(0), Decimal(l.quantity), l.unitCode,
-                                   Decimal(l.price), vat, Money(l.net)};
+                                   Price(l.price), vat, Money(l.net)};
         for (int i = 0; i < columns.size(); ++i)
             s.text(columns[i].x1 + 0.5, columns[i].x2 - 0.5, cells[i], columns[i].align);
         s.y += kRow;
@@ -216,7 +227,7 @@ void VatBreakdown(Sheet& s, const ReceivedEInvoice& e) {
                                    {40, 62, QStringLiteral("Sadzba"), Right},
                                    {62, 100, QStringLiteral("Základ dane"), Right},
                                    {100, 130, QStringLiteral("DPH"), Right},
-                                   {130, 200, QStringLiteral("Dôvod oslobodenia"), Left}};
+                                   {138, 200, QStringLiteral("Dôvod oslobodenia"), Left}};
     s.room((e.taxes.size() + 4) * kRow);
     s.text(kX1, 200, QStringLiteral("Rekapitulácia DPH"), Left, true, 4, 5);
     s.y += 5;

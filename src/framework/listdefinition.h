@@ -14,6 +14,9 @@ struct ListDefinition {
     QStringList printHeading; // lines above the printed list
     QStringList searchLabels; // order titles followed by ":"
     QString listTitle;        // caption of the list window
+    // The grid's columns and their titles; empty: every field of the table under its name.
+    QStringList columnFields;
+    QStringList columnTitles;
     // Rows whose flagField holds "A" are painted flagged.
     QString flagField;
     // Cells of markField whose text fails markCell are painted as wrong (checked when the list

@@ -285,7 +285,9 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
     Table& t = module_->table();
     flagField_ = list_.flagField.isEmpty() ? -1 : t.fieldIndex(list_.flagField);
     markedField_ = list_.markField.isEmpty() ? -1 : t.fieldIndex(list_.markField);
-    model->setTable(&t);
+    model->setTable(&t, list_.columnFields);
+    for (int c = 0; c < list_.columnTitles.size() && c < model->columnCount(); ++c)
+        model->setHeaderTitle(c, list_.columnTitles[c]);
     const IndexDefs indexes = app_.db ? app_.db->indexDefs(t.tableName()) : IndexDefs();
 
     cbIndex->clear();

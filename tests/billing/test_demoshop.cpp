@@ -1,6 +1,7 @@
 #include "billing/batches.h"
 #include "billing/billing.h"
 #include "codelists/codelists.h"
+#include "einvoice/einvoicecommands.h"
 #include "core/settings.h"
 #include "core/values.h"
 #include "demoshop.h"
@@ -39,6 +40,7 @@ struct DemoShop {
         RegisterVoucherModules(app);
         RegisterShopModules(app);
         RegisterBillingModules(app);
+        RegisterEInvoiceModules(app);
         RegisterInvoicingStart(program, app);
         QString error;
         QVERIFY2(program.create(dataDir.path(), &error), qPrintable(error));
@@ -119,6 +121,8 @@ void TestDemoShop::shopHoldsWhatWasAskedFor() {
         QVERIFY(qAbs(general.field("SUMA").asFloat() - TotalsOfInvoice(a.app, 4).insurer) <= 0.03);
     }
     QCOMPARE(fromInsurer, 1);
+    // The lens supplier's two e-invoices, received and kept.
+    QCOMPARE(a.table(module::kEfaktura).recordCount(), 2);
     // Every invoice asks for its payment with the PAY by square code, no credit note does.
     QList<std::pair<QString, qint64>> invoices;
     for (general.first(); !general.eof(); general.next())

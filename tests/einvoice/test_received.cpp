@@ -7,6 +7,7 @@
 #include "einvoice/receivedstore.h"
 #include "einvoice/ublreader.h"
 #include "einvoicefixture.h"
+#include "framework/tfbrowse.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -87,6 +88,7 @@ private slots:
     void refusedWithNothingStored();
     void sameDocumentKeptOnce();
     void issuedNeverListed();
+    void listWindow();
 };
 
 void TestReceivedEInvoice::amounts_data() {
@@ -318,6 +320,40 @@ void TestReceivedEInvoice::issuedNeverListed() {
     QCOMPARE(form.table().field("UHRADENA").asString(), QStringLiteral("N"));
     QVERIFY(!form.handEntryAllowed);
     QVERIFY(!form.deletionAllowed());
+}
+
+// The list as the menu opens it: the received documents' own columns, nothing added or
+// deleted by hand, Enter shows the current one as a report on the screen.
+void TestReceivedEInvoice::listWindow() {
+    EInvoiceFixture f;
+    QTemporaryDir inbox;
+    DemoDocuments(inbox.path());
+    QCOMPARE(ImportReceivedEInvoices(f.app, inbox.path()).imported.size(), 2);
+    const QString report = f.app.reports.ReportFileName();
+    f.ui.queueOutputDevice(0);
+    bool ran = false;
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& b = dynamic_cast<TfBrowse&>(d);
+        ran = true;
+        QCOMPARE(b.windowTitle(), QStringLiteral("Prijaté e-faktúry"));
+        QStringList titles;
+        for (int c = 0; c < b.model->columnCount(); ++c)
+            titles << b.model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(titles, (QStringList{"Dodávateľ", "Číslo", "Doklad", "Vystavená", "Splatná", "Suma", "Mena",
+                                      "Uhradená"}));
+        for (TfBrowse::Slot s : {TfBrowse::sPridaj, TfBrowse::sKopia, TfBrowse::sZmaz})
+            QVERIFY(!b.button(s)->isEnabled());
+        QVERIFY(b.button(TfBrowse::sOprav)->isEnabled());
+        b.grid->setFocus();
+        QTest::keyClick(b.grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&b, Qt::Key_Return);
+        b.commandBack();
+    });
+    TfBrowse browser(f.app);
+    browser.Browse(module::kEfaktura, TfBrowse::DefaultButtons(), false);
+    QVERIFY(ran);
+    const QString shown = FromCp1250(ReadAll(report));
+    QVERIFY2(shown.contains("FAKTÚRA č. FV2025-0197"), qPrintable(shown.left(400)));
 }
 
 VIDORAW_TEST(TestReceivedEInvoice)
