@@ -1,5 +1,6 @@
 #include "einvoice/efakturad.h"
 
+#include "core/base/numbertext.h"
 #include "core/interaction.h"
 #include "einvoice/receivedstore.h"
 #include "framework/tfbrowse.h"
@@ -36,6 +37,11 @@ TfEfakturad::TfEfakturad(AppContext& app) : TfDbForm(app, kNumber) {
             FormRows::makeDisplayOnly(edit);
     }
     checkedFields = {eUhradena};
+    // The total at its cents, for the list.
+    table_.addCalcField({QStringLiteral("NAUHRADU"), 'A', 20});
+    table_.setCalcHandler([](Table& t) {
+        (void)t.field(QStringLiteral("NAUHRADU")).setAsString(FormatFixed(t.field(QStringLiteral("SUMA")).asFloat(), 2));
+    });
     setFixedFilter(QStringLiteral("DRUH = 'P'"));
     bulkChangesAllowed = false;
     handEntryAllowed = false;
@@ -123,7 +129,7 @@ void TfEfakturad::DefineList() {
                       {"Kód", "Dodávateľ", "Číslo", "Vystavená", "Splatná", "Suma", "Mena",
                        "Uhradená"},
                       QStringLiteral("Prijaté e-faktúry"));
-    list.columnFields = {"PARTNER", "CISLO", "TYP", "DAT_VYS", "DAT_SPL", "SUMA", "MENA", "UHRADENA"};
+    list.columnFields = {"PARTNER", "CISLO", "TYP", "DAT_VYS", "DAT_SPL", "NAUHRADU", "MENA", "UHRADENA"};
     list.columnTitles = {"Dodávateľ", "Číslo", "Doklad", "Vystavená", "Splatná", "Suma", "Mena", "Uhradená"};
 }
 

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/values.h"
 #include "demoshop.h"
+#include "framework/records.h"
 #include "invoicing/invoiceprint.h"
 #include "invoicing/invoiceqr.h"
 #include "invoicing/invoicing.h"
@@ -53,7 +54,9 @@ struct DemoShop {
     }
     Table& table(int number) {
         RecordModule* m = app.registry.module(number);
-        Q_ASSERT(m && m->OpenTable());
+        // Opened in every build (an assertion would vanish from a release one).
+        if (!m || !m->OpenTable())
+            qFatal("module %d has no table", number);
         m->table().refresh();
         return m->table();
     }
@@ -122,7 +125,12 @@ void TestDemoShop::shopHoldsWhatWasAskedFor() {
     }
     QCOMPARE(fromInsurer, 1);
     // The lens supplier's two e-invoices, received and kept.
-    QCOMPARE(a.table(module::kEfaktura).recordCount(), 2);
+    Table received;
+    QVERIFY(OpenRecords(a.app, module::kEfaktura, received));
+    QStringList kinds;
+    for (received.first(); !received.eof(); received.next())
+        kinds << received.field("DRUH").asString() + ' ' + received.field("PARTNER").asString();
+    QCOMPARE(kinds, QStringList(2, QStringLiteral("P Šošovkáreň Lentis s.r.o.")));
     // Every invoice asks for its payment with the PAY by square code, no credit note does.
     QList<std::pair<QString, qint64>> invoices;
     for (general.first(); !general.eof(); general.next())
