@@ -6,6 +6,7 @@
 #include "billing/batchfile.h"
 #include "billing/billing.h"
 #include "codelists/codelists.h"
+#include "einvoice/einvoicecommands.h"
 #include "demoshop.h"
 #include "rawdb.h"
 #include "invoicing/invoicing.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     RegisterVoucherModules(app);
     RegisterShopModules(app);
     RegisterBillingModules(app);
+    RegisterEInvoiceModules(app);
     Program program(app);
     RegisterInvoicingStart(program, app);
     QString error;

@@ -14,4 +14,6 @@ cp -n "$top/tests/fuzz/corpus_${target#fuzz_}"/* "$corpus/" 2>/dev/null || true
 # Workbooks need room: the .xls of the corpus are a few kB.
 max_len=512
 [ "$target" = fuzz_spreadsheet ] && max_len=8192
+# A whole small e-invoice is about 2 kB.
+[ "$target" = fuzz_einvoice ] && max_len=4096
 "$top/build-fuzz/bin/$target" -max_total_time="$seconds" -max_len="$max_len" "$corpus"

@@ -1,5 +1,12 @@
 #include "einvoice/efakturad.h"
 
+#include "core/base/numbertext.h"
+#include "core/interaction.h"
+#include "einvoice/receivedstore.h"
+#include "framework/tfbrowse.h"
+#include "reports/reportwriter.h"
+
+#include <QAction>
 #include <QLineEdit>
 
 namespace vidoraw {
@@ -30,7 +37,73 @@ TfEfakturad::TfEfakturad(AppContext& app) : TfDbForm(app, kNumber) {
             FormRows::makeDisplayOnly(edit);
     }
     checkedFields = {eUhradena};
+    // The total at its cents, for the list.
+    table_.addCalcField({QStringLiteral("NAUHRADU"), 'A', 20});
+    table_.setCalcHandler([](Table& t) {
+        (void)t.field(QStringLiteral("NAUHRADU")).setAsString(FormatFixed(t.field(QStringLiteral("SUMA")).asFloat(), 2));
+    });
+    setFixedFilter(QStringLiteral("DRUH = 'P'"));
+    bulkChangesAllowed = false;
+    handEntryAllowed = false;
+    filtersAllowed = true;
     DefineList();
+}
+
+int TfEfakturad::ShowRecord() {
+    if (!OpenTable() || IsTableEmpty(table_))
+        return 0;
+    const qint64 code = table_.field(codeField).asInteger();
+    return RunReport(
+               app().reports,
+               [this, code](ReportWriter&, const QString& fileName) {
+                   return PrintReceivedEInvoice(app(), code, fileName);
+               },
+               ownerBrowser)
+               ? 1
+               : 0;
+}
+
+bool TfEfakturad::togglePaid() {
+    if (!OpenTable() || IsTableEmpty(table_))
+        return false;
+    WriteLock lock(*table_.database());
+    const bool paid = table_.field(QStringLiteral("UHRADENA")).asString() == QLatin1String("A");
+    if (!lock.ok() || !table_.edit() ||
+        !table_.field(QStringLiteral("UHRADENA")).setValue(paid ? QStringLiteral("N") : QStringLiteral("A")) ||
+        !table_.post() || !lock.commit()) {
+        table_.cancel();
+        ShowNotice(QStringLiteral("Chyba!"), saveErrorText(), NoticeKind::Error, ownerBrowser);
+        return false;
+    }
+    return true;
+}
+
+QList<QAction*> TfEfakturad::otherCommands(TfBrowse* browser, QObject* parent) {
+    QList<QAction*> out;
+    const auto add = [&](const QString& text, const QString& hint, std::function<void()> run) {
+        auto* a = new QAction(text, parent);
+        a->setStatusTip(hint);
+        connect(a, &QAction::triggered, this, [this, browser, run] {
+            ownerBrowser = browser;
+            run();
+            if (browser) {
+                browser->RefreshStep();
+                browser->UpdateButtons();
+            }
+        });
+        out << a;
+    };
+    add(QStringLiteral("Na&čítaj z priečinka"),
+        QStringLiteral("Načíta prijaté e-faktúry z priečinka prístupového bodu"),
+        [this, browser] { ImportReceivedFromInbox(app(), browser); });
+    add(QStringLiteral("&Zobraz e-faktúru"), QStringLiteral("Zobrazí aktuálnu e-faktúru ako zostavu"),
+        [this] { ShowRecord(); });
+    add(QStringLiteral("&Uhradená áno/nie"), QStringLiteral("Označí aktuálnu e-faktúru ako uhradenú alebo neuhradenú"),
+        [this] { togglePaid(); });
+    auto* separator = new QAction(parent);
+    separator->setSeparator(true);
+    out << separator;
+    return out + TfDbForm::otherCommands(browser, parent);
 }
 
 TableSchema TfEfakturad::Schema() {
@@ -56,6 +129,13 @@ void TfEfakturad::DefineList() {
                       {"Kód", "Dodávateľ", "Číslo", "Vystavená", "Splatná", "Suma", "Mena",
                        "Uhradená"},
                       QStringLiteral("Prijaté e-faktúry"));
+    list.columnFields = {"PARTNER", "CISLO", "TYP", "DAT_VYS", "DAT_SPL", "NAUHRADU", "MENA", "UHRADENA"};
+    list.columnTitles = {"Dodávateľ", "Číslo", "Doklad", "Vystavená", "Splatná", "Suma", "Mena", "Uhradená"};
+}
+
+void TfEfakturad::focusFirstField() {
+    // The paid mark is the one field to change; the others are only shown.
+    focusField(eUhradena);
 }
 
 bool TfEfakturad::checkField(QWidget* control) {

@@ -72,7 +72,7 @@ void PickSavedFilter(TfDbForm& form, TfBrowse* browser) {
 
 QString FilterStateText(TfDbForm& form) {
     const QChar q = QLatin1Char('"');
-    return QStringLiteral("Reťazec: ") + q + form.table().filterText() + q +
+    return QStringLiteral("Reťazec: ") + q + form.userFilterText() + q +
            QStringLiteral(" Popis: ") + q + form.filterDescription + q +
            QStringLiteral(" OnFilterRecord: ") + q +
            (form.filterByCode ? QStringLiteral("=Ano") : QStringLiteral("Nie")) + q;

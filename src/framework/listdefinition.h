@@ -14,6 +14,9 @@ struct ListDefinition {
     QStringList printHeading; // lines above the printed list
     QStringList searchLabels; // order titles followed by ":"
     QString listTitle;        // caption of the list window
+    // The grid's columns and their titles; empty: every field of the table under its name.
+    QStringList columnFields;
+    QStringList columnTitles;
     // Rows whose flagField holds "A" are painted flagged; a table without the field has no
     // flagged rows, so every list of a table with the mark paints it.
     QString flagField = QStringLiteral("INDIK");

@@ -281,7 +281,9 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
     Table& t = module_->table();
     flagField_ = list_.flagField.isEmpty() ? -1 : t.fieldIndex(list_.flagField);
     markedField_ = list_.markField.isEmpty() ? -1 : t.fieldIndex(list_.markField);
-    model->setTable(&t);
+    model->setTable(&t, list_.columnFields);
+    for (int c = 0; c < list_.columnTitles.size() && c < model->columnCount(); ++c)
+        model->setHeaderTitle(c, list_.columnTitles[c]);
     const IndexDefs indexes = app_.db ? app_.db->indexDefs(t.tableName()) : IndexDefs();
 
     cbIndex->clear();
@@ -307,6 +309,9 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
 
     selectionAllowed_ = selectionAllowed;
     states_ = states;
+    if (!module_->handEntryAllowed)
+        for (Slot s : {sPridaj, sKopia, sZmaz})
+            states_[s] = ButtonState::Disable;
     states_[sFilter] = module_->filtersAllowed ? ButtonState::Enable : ButtonState::Disable;
     UpdateButtons();
     syncGridToTable();
@@ -349,7 +354,7 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
 }
 
 QString TfBrowse::caption() const {
-    const bool filtered = module_ && module_->table().isFiltered();
+    const bool filtered = module_ && module_->userFiltered();
     return filtered ? list_.listTitle + QStringLiteral(" - Použitý filter") : list_.listTitle;
 }
 

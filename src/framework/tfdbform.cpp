@@ -64,6 +64,11 @@ bool TfDbForm::OpenTable() {
         table_.setDatabase(app().db);
     if (!table_.exists() && !CreateTable(table_.tableName()))
         return false;
+    if (!fixedFilter_.isEmpty()) {
+        if (!table_.setFilterText(fixedFilter_))
+            return false;
+        table_.setFiltered(true);
+    }
     return table_.open();
 }
 
@@ -381,7 +386,10 @@ bool TfDbForm::applyFilterText(const QString& expression, const QString& descrip
         return false;
     const bool wasFiltered = table_.isFiltered();
     table_.setFiltered(false);
-    if (!table_.setFilterText(expression)) {
+    const QString combined = fixedFilter_.isEmpty() || expression.trimmed().isEmpty()
+                                 ? (fixedFilter_.isEmpty() ? expression : fixedFilter_)
+                                 : QStringLiteral("(%1) and (%2)").arg(fixedFilter_, expression);
+    if (!table_.setFilterText(combined)) {
         table_.setFiltered(wasFiltered);
         ShowNotice(QStringLiteral("Chyba"), table_.lastError(), NoticeKind::Error, ownerBrowser);
         return false;
@@ -389,6 +397,8 @@ bool TfDbForm::applyFilterText(const QString& expression, const QString& descrip
     filterDescription = description;
     table_.setFilterPredicate({});
     filterByCode = false;
+    userFilterText_ = expression;
+    userFiltered_ = true;
     table_.setFiltered(true);
     showFilterChange();
     return true;
@@ -398,21 +408,34 @@ void TfDbForm::applyFilterByCode(Table::Predicate keep, const QString& descripti
     if (!OpenTable())
         return;
     table_.setFiltered(false);
-    (void)table_.setFilterText(QString()); // an empty expression is never refused
+    (void)table_.setFilterText(fixedFilter_); // checked when the table was opened
     table_.setFilterPredicate(std::move(keep));
     filterDescription = description;
     filterByCode = true;
+    userFilterText_.clear();
+    userFiltered_ = true;
     table_.setFiltered(true);
     showFilterChange();
 }
 
 void TfDbForm::removeFilter() {
     table_.setFiltered(false);
-    (void)table_.setFilterText(QString());
+    (void)table_.setFilterText(fixedFilter_);
     table_.setFilterPredicate({});
     filterDescription.clear();
     filterByCode = false;
+    userFilterText_.clear();
+    userFiltered_ = false;
+    table_.setFiltered(!fixedFilter_.isEmpty());
     showFilterChange();
+}
+
+bool TfDbForm::userFiltered() const {
+    return fixedFilter_.isEmpty() ? table_.isFiltered() : userFiltered_;
+}
+
+QString TfDbForm::userFilterText() const {
+    return fixedFilter_.isEmpty() ? table_.filterText() : userFilterText_;
 }
 
 void TfDbForm::showFilterChange() {
@@ -440,11 +463,13 @@ QList<QAction*> TfDbForm::otherCommands(TfBrowse* browser, QObject* parent) {
                    NoticeKind::Information, browser);
     });
     add(QStringLiteral("&Export pre Excel"), [this, browser] { RunExport(*this, browser); });
-    add(QStringLiteral("&Import z Excelu"), [this, browser] { RunSpreadsheetImport(*this, browser); });
-    add(QStringLiteral("Hromadné &dosadenie"), [this, browser] {
-        ownerBrowser = browser;
-        RunBulkSet(*this, browser);
-    });
+    if (bulkChangesAllowed) {
+        add(QStringLiteral("&Import z Excelu"), [this, browser] { RunSpreadsheetImport(*this, browser); });
+        add(QStringLiteral("Hromadné &dosadenie"), [this, browser] {
+            ownerBrowser = browser;
+            RunBulkSet(*this, browser);
+        });
+    }
     add(QStringLiteral("&Obnov"), [browser] { browser->RefreshStep(); });
     return out;
 }

@@ -110,6 +110,18 @@ public:
     bool applyFilterText(const QString& expression, const QString& description);
     void applyFilterByCode(Table::Predicate keep, const QString& description);
     void removeFilter();
+    // A condition the module's list always keeps (its table holds records of another kind
+    // too): set once by the module, before the table is opened. The user's filters narrow it;
+    // removing them goes back to it.
+    void setFixedFilter(const QString& expression) { fixedFilter_ = expression; }
+    // Whether the user has a filter on, and its expression (without the fixed condition).
+    bool userFiltered() const;
+    QString userFilterText() const;
+    // Whether "Import z Excelu" and "Hromadné dosadenie" may change the records at will.
+    bool bulkChangesAllowed = true;
+    // Whether the list adds, copies and deletes records (not where they come from outside
+    // and are kept as they came).
+    bool handEntryAllowed = true;
 
     // Why a save failed. A busy table (the usual case, and the default) keeps its old words; a
     // lost server, a file that may not be written or is damaged are said as the engine says them.
@@ -166,6 +178,9 @@ private:
     QList<Binding> bindings_;
     QSet<QString> amountFields_; // of the schema, in capitals
     bool amountFieldsKnown_ = false;
+    QString fixedFilter_;
+    QString userFilterText_;
+    bool userFiltered_ = false;
     std::vector<CommandSource> extraCommands_;
     int number_;
     QTimer deletionTimer_;

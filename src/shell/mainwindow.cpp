@@ -127,6 +127,7 @@ void TfHlavny::buildMenus() {
         add(exp, QStringLiteral("Faktúry/Export/") + QString::fromUtf8(item),
             QString::fromUtf8(item));
     add(m, "Faktúry/Faktúry &všetky", QStringLiteral("Faktúry &všetky"));
+    add(m, "Faktúry/Prijaté &e-faktúry", QStringLiteral("Prijaté &e-faktúry"), module::kEfaktura);
     QMenu* lists = m->addMenu(QStringLiteral("Číselníky"));
     const std::pair<const char*, int> invoiceLists[] = {{"&Firmy", module::kFirma},
                                                         {"Úč&ty", module::kUcty},

@@ -1,9 +1,11 @@
 #include "billing/batches.h"
 #include "billing/billing.h"
 #include "codelists/codelists.h"
+#include "einvoice/einvoicecommands.h"
 #include "core/settings.h"
 #include "core/values.h"
 #include "demoshop.h"
+#include "framework/records.h"
 #include "framework/tfdbform.h"
 #include "invoicing/invoiceprint.h"
 #include "invoicing/invoiceqr.h"
@@ -40,6 +42,7 @@ struct DemoShop {
         RegisterVoucherModules(app);
         RegisterShopModules(app);
         RegisterBillingModules(app);
+        RegisterEInvoiceModules(app);
         RegisterInvoicingStart(program, app);
         QString error;
         QVERIFY2(program.create(dataDir.path(), &error), qPrintable(error));
@@ -52,7 +55,9 @@ struct DemoShop {
     }
     Table& table(int number) {
         RecordModule* m = app.registry.module(number);
-        Q_ASSERT(m && m->OpenTable());
+        // Opened in every build (an assertion would vanish from a release one).
+        if (!m || !m->OpenTable())
+            qFatal("module %d has no table", number);
         m->table().refresh();
         return m->table();
     }
@@ -120,6 +125,13 @@ void TestDemoShop::shopHoldsWhatWasAskedFor() {
         QVERIFY(qAbs(general.field("SUMA").asFloat() - TotalsOfInvoice(a.app, 4).insurer) <= 0.03);
     }
     QCOMPARE(fromInsurer, 1);
+    // The lens supplier's two e-invoices, received and kept.
+    Table received;
+    QVERIFY(OpenRecords(a.app, module::kEfaktura, received));
+    QStringList kinds;
+    for (received.first(); !received.eof(); received.next())
+        kinds << received.field("DRUH").asString() + ' ' + received.field("PARTNER").asString();
+    QCOMPARE(kinds, QStringList(2, QStringLiteral("P Šošovkáreň Lentis s.r.o.")));
     // Every invoice asks for its payment with the PAY by square code, no credit note does.
     QList<std::pair<QString, qint64>> invoices;
     for (general.first(); !general.eof(); general.next())

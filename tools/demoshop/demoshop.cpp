@@ -969,7 +969,7 @@ bool MakeDemoShop(AppContext& app, const DemoOptions& options, QString* error) {
     if (!WriteSystemFields(app, {{QStringLiteral("KODPZS"), QStringLiteral("P12345678901")},
                                  {QStringLiteral("IDENTPZS"), QStringLiteral("P12345")}}))
         return false;
-    return WriteOwner(app);
+    return WriteOwner(app) && WriteReceivedEInvoices(app, options.inbox, error);
 }
 
 } // namespace vidoraw

@@ -15,11 +15,16 @@ struct DemoOptions {
     int doctors = 40;
     int clients = 300;
     int vouchers = 600;  // shared out among the six insurer invoices of two months
+    QString inbox;       // the e-invoice inbox the supplier's documents are put into (none: only stored)
 };
 
 // Fills an empty data directory's tables; the modules must be registered and the database
 // open in app. False with a reason when a table could not be written.
 bool MakeDemoShop(AppContext& app, const DemoOptions& options, QString* error);
+
+// Two e-invoices of a lens supplier to the shop: files in inbox (when given) and stored as
+// received. The owner record must be written.
+bool WriteReceivedEInvoices(AppContext& app, const QString& inbox, QString* error);
 
 // A small deterministic generator (the standard distributions differ between libraries).
 class DemoRandom {

@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
                              "[--vouchers N] DIRECTORY\n");
         return 2;
     }
+    // The demo's own inbox of received e-invoices (VIDORAW.INI, EFAKTURY, VSTUP may name it).
+    options.inbox = QDir(dir).absoluteFilePath(QStringLiteral("e-faktury/prijate"));
     if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("vidoraw.sqlite")))) {
         std::fprintf(stderr, "demoshop: %s already holds data\n", qPrintable(dir));
         return 1;
