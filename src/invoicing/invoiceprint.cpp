@@ -124,8 +124,10 @@ private:
         frame(0, 7, 195, 257 + e_);
 
         // Supplier
+        // A shop that is no VAT payer is not called one.
         text(2, 7.75, 40, 12.5, 4.75, true, kLeft,
-             old_ ? QStringLiteral("1. Dodávateľ") : QStringLiteral("1. Dodávateľ-platiteľ"));
+             old_ || !d_.vatPayer ? QStringLiteral("1. Dodávateľ")
+                                  : QStringLiteral("1. Dodávateľ-platiteľ"));
         text(45, 7.75, 60, 12.5, 4.75, true, kCentre, QStringLiteral("(IČO)"));
         text(65, 7.75, 95, 12.5, 4.75, true, kCentre, o("ICO"));
         text(6, 11.75, 95, 16.5, 4.75, true, kLeft, o("NAZOV"));
@@ -146,8 +148,10 @@ private:
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICO"));
         } else {
             text(27, 30.75, 95, 35.5, 4.75, false, kLeft, Joined({accountNumber, bank}));
-            text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
-            text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));
+            if (d_.vatPayer) {
+                text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
+                text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));
+            }
             text(2, 40.25, 20, 45, 4.75, true, kLeft, QStringLiteral("DIČ:"));
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICON"));
         }
@@ -341,12 +345,12 @@ private:
             else
                 text(6, y + 28, 60, y + 34, 5, false, kLeft, QStringLiteral("Celkom k úhrade : "));
         } else {
+            // The lines' sum, what the rounding code added to it, and the total they make.
             text(6, y + 6, 100, y + 12, 5, false, kLeft, QStringLiteral("Spolu :"));
-            text(125, y + 6, 178, y + 12, 5, false, kRight, d_.total);
+            text(125, y + 6, 178, y + 12, 5, false, kRight, d_.linesSum);
             text(180, y + 6, 193, y + 12, 5, false, kCentre, mena_);
-            // What the rounding code added to the sum of the lines.
             text(6, y + 12, 100, y + 18, 5, false, kLeft, QStringLiteral("Zaokrúhlenie :"));
-            text(125, y + 12, 178, y + 18, 5, false, kRight, Money(total - base_));
+            text(125, y + 12, 178, y + 18, 5, false, kRight, d_.rounding);
             text(180, y + 12, 193, y + 18, 5, false, kCentre, mena_);
             text(6, y + 28, d_.creditNote ? 123 : 100, y + 34, 6, false, kLeft,
                  d_.creditNote ? CreditNoteTotalCaption() + " :" : QStringLiteral("Celkom k úhrade :"));
@@ -381,6 +385,11 @@ private:
 };
 
 } // namespace
+
+QString FirstLevelCaption(const VatRates& rates) {
+    return rates[0] == 0 ? QStringLiteral("Oslobodené od DPH")
+                         : QStringLiteral("Sadzba dane: %1 %").arg(rates[0]);
+}
 
 QString CreditNoteTotalCaption() { return QStringLiteral("Dobropis – suma v prospech odberateľa"); }
 
@@ -486,6 +495,8 @@ bool ReadInvoiceForPrint(RecordReader& r, qint64 invoiceCode, InvoicePrintData& 
         recap.totalToPay = NonPayerTotal(d.items, roundingCode);
         d.recap = RecapAsTexts(recap, d.format);
         d.total = d.format.show(recap.totalToPay);
+        d.linesSum = d.format.show(NonPayerLinesSum(d.items));
+        d.rounding = d.format.show(CellNumber(d.total) - CellNumber(d.linesSum));
     }
     d.totals = recap;
     return true;

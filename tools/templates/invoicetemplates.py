@@ -150,7 +150,8 @@ def first_totals(y, vat):
                       text(95, y + 2, 126, y + 8, 'XXX_CIASTKA', 5, 1, 38),
                       text(127, y + 2, 138, y + 8, 'XXX_MENA', 5, 1, 37),
                       text(3, y + 8, 92, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4)]
-    rows = ['Oslobodené od DPH', 'Sadzba dane: XXX_PERC2 %', 'Sadzba dane: XXX_PERC3 %']
+    # The first level is exempt only while its rate is 0 %: the program names it.
+    rows = ['XXX_LOSLOBODENE', 'Sadzba dane: XXX_PERC2 %', 'Sadzba dane: XXX_PERC3 %']
     return out + vat_totals(y, NARROW, rows, 'Cena bez dane:', 'DPH:', 'S P O L U:',
                             'Zaokrúhlenie:')
 
