@@ -12,7 +12,7 @@ root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/vidoraw usr/bin/zorode usr/bin/vidoraw-copy usr/bin/vidoraw-einvoice usr/lib/vidoraw/bin/vidoraw-xlsread \
-         usr/lib/vidoraw/data/templates/fa1.dsz \
+         usr/lib/vidoraw/data/templates/fa1.dsz usr/lib/vidoraw/data/zmeny.txt \
          usr/share/applications/vidoraw.desktop usr/share/applications/zorode.desktop \
          usr/share/mime/packages/vidoraw-zostava.xml; do
     [ -e "$root/$f" ] || { echo "missing in $deb: $f"; exit 1; }
