@@ -145,6 +145,7 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
         put("XXX_MENA", mena);
         put("XXX_CIASTKA", fmt.show(totals ? total : amount));
         put("XXX_ZAOKRUH", totals ? d.rounding : QString());
+        put("XXX_SPOLURIADKY", totals ? d.linesSum : QString());
     } else {
         put("XXX_MSZAKLAD", fmt.show(base));
         put("XXX_MSDAN", fmt.show(tax));

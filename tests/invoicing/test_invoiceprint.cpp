@@ -582,9 +582,14 @@ void TestInvoicePrint::bothPrintsAgree_data() {
                        "Celkom k úhrade : 100,50 Sk", "1. Dodávateľ (IČO) 31234567 2. Faktúra",
                        "DIČ: 1020304050"}
         << QStringList{"1. Dodávateľ-platiteľ", "IČ DPH:", "SK1020304050"};
+    QTest::newRow("drawn, non-payer, nothing to round")
+        << false << "N" << "15.6.2010" << QStringList{"Rámy|2|ks|50|0|100"}
+        << QStringList{"Spolu : 100,00 Sk", "Zaokrúhlenie : 0,00 Sk",
+                       "1. Dodávateľ (IČO) 31234567 2. Faktúra", "DIČ: 1020304050"}
+        << QStringList{"Dodávateľ-platiteľ", "IČ DPH", "SK1020304050"};
     QTest::newRow("form, non-payer, rounded to halves")
         << true << "N" << "15.6.2010" << halves
-        << QStringList{"Celkom k úhrade: 100,50 Sk", "Zaokrúhlenie: 0,25"}
+        << QStringList{"Spolu: 100,25", "Zaokrúhlenie: 0,25", "Celkom k úhrade: 100,50 Sk"}
         << QStringList{"Dodávateľ-platiteľ", "SK1020304050"};
     // Rates 5, 19 and 23 % from 2025: the first level is taxed.
     QTest::newRow("drawn, payer, first rate 5 %")
