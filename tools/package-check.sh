@@ -27,7 +27,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 programs="$(ls -A "$root/usr/lib/vidoraw/bin")"
 for f in usr/bin/vidoraw usr/bin/zorode usr/bin/vidoraw-copy usr/bin/vidoraw-einvoice usr/lib/vidoraw/bin/vidoraw-xlsread \
-         usr/lib/vidoraw/data/templates/fa1.dsz \
+         usr/lib/vidoraw/data/templates/fa1.dsz usr/lib/vidoraw/data/zmeny.txt \
          usr/share/applications/vidoraw.desktop usr/share/applications/zorode.desktop \
          usr/share/mime/packages/vidoraw-zostava.xml \
          usr/bin/vidoraw-demo usr/lib/vidoraw/bin/vidoraw-demoshop \

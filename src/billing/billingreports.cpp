@@ -362,7 +362,9 @@ bool PrintBatchProtocol(AppContext& app, qint64 invoiceCode, const QString& file
 
     const double xs[] = {10, 45, 80, 115, 150};
     const QStringList upper = {"Disketa", "Číslo dávky", "Typ", "Počet riadkov", "Suma"};
-    const QStringList lower = {"číslo", "(súboru)", "dokladu", "v dávke", "Sk"};
+    // Amounts are in the shop's currency, whatever it is.
+    const QString currency = OwnerField(app, QStringLiteral("MENA")).trimmed();
+    const QStringList lower = {"číslo", "(súboru)", "dokladu", "v dávke", currency};
     for (int i = 0; i < 5; ++i) {
         p.box(xs[i], 70, xs[i] + 35, 80, 0.2);
         p.text(xs[i], 70, xs[i] + 35, 75, upper[i], Centre);
@@ -384,7 +386,7 @@ bool PrintBatchProtocol(AppContext& app, qint64 invoiceCode, const QString& file
     }
     p.box(115, y, 150, y + 7, 0.2);
     p.box(150, y, 185, y + 7, 0.2);
-    p.text(115, y, 150, y + 7, QStringLiteral("Spolu Sk"), Centre);
+    p.text(115, y, 150, y + 7, JoinName(QStringLiteral("Spolu"), currency, QString()), Centre);
     p.text(150, y, 185, y + 7, Amount(insurerSum), Centre);
     const QStringList notes = {
         QStringLiteral("* Typ dokladu: N 137 - RP, N 138 - Poukazy očná optika,"),

@@ -1044,7 +1044,9 @@ bool TfFakd::printInvoices(bool all, bool fromTemplate, QWidget* owner) {
     } else {
         codes << qint64(table_.field(codeField).asFloat());
     }
-    return RunReport(
+    const bool cash = !all && !fromTemplate &&
+                      table_.field(QStringLiteral("FORMA_UHR")).asInteger() == 2;
+    const bool printed = RunReport(
         app().reports,
         [&](ReportWriter& w, const QString& fileName) {
             if (!w.ReportBegin(fileName))
@@ -1060,6 +1062,14 @@ bool TfFakd::printInvoices(bool all, bool fromTemplate, QWidget* owner) {
             return w.ReportEnd() && ok;
         },
         owner);
+    // An invoice paid in cash has its cash receipts printed with it.
+    if (printed && cash) {
+        if (AskConfirm(QStringLiteral("Mám tlačiť a príjmový pokladničný doklad?"), owner) == 1)
+            ShowReceipt(app(), ReceiptKind::Income, codes.first(), owner);
+        if (AskConfirm(QStringLiteral("Mám tlačiť a výdavkový pokladničný doklad?"), owner) == 1)
+            ShowReceipt(app(), ReceiptKind::Expense, codes.first(), owner);
+    }
+    return printed;
 }
 
 QList<QAction*> TfFakd::printCommands(TfBrowse* browser, QObject* parent) {

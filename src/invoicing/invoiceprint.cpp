@@ -124,8 +124,11 @@ private:
         frame(0, 7, 195, 257 + e_);
 
         // Supplier
-        text(2, 7.75, 40, 12.5, 4.75, true, kLeft,
-             old_ ? QStringLiteral("1. Dodávateľ") : QStringLiteral("1. Dodávateľ-platiteľ"));
+        // A shop that is no VAT payer is not called one. The caption's box reaches to "(IČO)",
+        // so that the payer's longer caption is not cut.
+        text(2, 7.75, 45, 12.5, 4.75, true, kLeft,
+             old_ || !d_.vatPayer ? QStringLiteral("1. Dodávateľ")
+                                  : QStringLiteral("1. Dodávateľ-platiteľ"));
         text(45, 7.75, 60, 12.5, 4.75, true, kCentre, QStringLiteral("(IČO)"));
         text(65, 7.75, 95, 12.5, 4.75, true, kCentre, o("ICO"));
         text(6, 11.75, 95, 16.5, 4.75, true, kLeft, o("NAZOV"));
@@ -145,9 +148,12 @@ private:
             text(2, 40.25, 20, 45, 4.75, true, kCentre, QStringLiteral("(DIČ)"));
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICO"));
         } else {
-            text(27, 30.75, 95, 35.5, 4.75, false, kLeft, Joined({accountNumber, bank}));
-            text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
-            text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));
+            // Right of "Peňažný ústav:", not over it, and small enough for the bank's name.
+            text(40, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
+            if (d_.vatPayer) {
+                text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
+                text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));
+            }
             text(2, 40.25, 20, 45, 4.75, true, kLeft, QStringLiteral("DIČ:"));
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICON"));
         }
@@ -176,10 +182,11 @@ private:
         text(6, 55.5, 73, 60.5, 4.75, false, kLeft, Joined({c("PSC"), c("DODPOSTA")}));
         text(2, 62.75, 73, 67.5, 4.75, true, kLeft, QStringLiteral("7. Spôsob dopravy"));
         text(6, 67.75, 73, 72.5, 4.75, false, kLeft, d_.transport);
-        text(2, 77.75, 35, 82.5, 4.75, true, kRight, QStringLiteral("Miesto určenia :"));
-        text(38, 77.75, 93, 82.5, 4.75, false, kLeft, c("OBEC"));
-        text(2, 87, 35, 92, 4.75, true, kRight, QStringLiteral("Miesto podniku :"));
-        text(38, 87, 93, 92, 4.75, false, kLeft, c("OBEC"));
+        // Boxes wide enough for the whole captions in bold.
+        text(2, 77.75, 37, 82.5, 4.75, true, kRight, QStringLiteral("Miesto určenia :"));
+        text(39, 77.75, 93, 82.5, 4.75, false, kLeft, c("OBEC"));
+        text(2, 87, 37, 92, 4.75, true, kRight, QStringLiteral("Miesto podniku :"));
+        text(39, 87, 93, 92, 4.75, false, kLeft, c("OBEC"));
         text(76, 41.75, 120, 46.5, 4.75, true, kLeft,
              old_ ? QStringLiteral("4. Odberateľ (IČO)")
                   : QStringLiteral("4. Odberateľ-príjemca (IČO)"));
@@ -235,14 +242,14 @@ private:
             one(165, 195, 5, QStringLiteral("Celkom v ") + mena_);
         } else if (!d_.withGross) {
             one(2, 100, 4.5, QStringLiteral("Označenie dodávky"));
-            one(100, 115, 4.5, QStringLiteral("Množstvo"));
+            one(100, 115, 3.75, QStringLiteral("Množstvo")); // 4.5 mm does not fit 15 mm
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 152, 5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
             one(152, 165, 5, QStringLiteral("%DPH"));
             total(165, 195, 5, QStringLiteral("bez dane"));
         } else {
             one(2, 100, 4.5, QStringLiteral("Označenie dodávky"));
-            one(100, 115, 4.5, QStringLiteral("Množstvo"));
+            one(100, 115, 3.75, QStringLiteral("Množstvo")); // 4.5 mm does not fit 15 mm
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 145, 4.5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
             one(145, 155, 4.5, QStringLiteral("%DPH"));
@@ -341,12 +348,12 @@ private:
             else
                 text(6, y + 28, 60, y + 34, 5, false, kLeft, QStringLiteral("Celkom k úhrade : "));
         } else {
+            // The lines' sum, what the rounding code added to it, and the total they make.
             text(6, y + 6, 100, y + 12, 5, false, kLeft, QStringLiteral("Spolu :"));
-            text(125, y + 6, 178, y + 12, 5, false, kRight, d_.total);
+            text(125, y + 6, 178, y + 12, 5, false, kRight, d_.linesSum);
             text(180, y + 6, 193, y + 12, 5, false, kCentre, mena_);
-            // What the rounding code added to the sum of the lines.
             text(6, y + 12, 100, y + 18, 5, false, kLeft, QStringLiteral("Zaokrúhlenie :"));
-            text(125, y + 12, 178, y + 18, 5, false, kRight, Money(total - base_));
+            text(125, y + 12, 178, y + 18, 5, false, kRight, d_.rounding);
             text(180, y + 12, 193, y + 18, 5, false, kCentre, mena_);
             text(6, y + 28, d_.creditNote ? 123 : 100, y + 34, 6, false, kLeft,
                  d_.creditNote ? CreditNoteTotalCaption() + " :" : QStringLiteral("Celkom k úhrade :"));
@@ -381,6 +388,11 @@ private:
 };
 
 } // namespace
+
+QString FirstLevelCaption(const VatRates& rates) {
+    return rates[0] == 0 ? QStringLiteral("Oslobodené od DPH")
+                         : QStringLiteral("Sadzba dane: %1 %").arg(rates[0]);
+}
 
 QString CreditNoteTotalCaption() { return QStringLiteral("Dobropis – suma v prospech odberateľa"); }
 
@@ -486,6 +498,8 @@ bool ReadInvoiceForPrint(RecordReader& r, qint64 invoiceCode, InvoicePrintData& 
         recap.totalToPay = NonPayerTotal(d.items, roundingCode);
         d.recap = RecapAsTexts(recap, d.format);
         d.total = d.format.show(recap.totalToPay);
+        d.linesSum = d.format.show(NonPayerLinesSum(d.items));
+        d.rounding = d.format.show(CellNumber(d.total) - CellNumber(d.linesSum));
     }
     d.totals = recap;
     return true;

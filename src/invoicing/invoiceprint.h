@@ -29,6 +29,10 @@ struct InvoicePrintData {
     VatRecap totals; // the recapitulation's numbers behind the texts
     VatRates rates{};
     QString total; // the total to pay as shown
+    // Non-payer: the lines' sum before the rounding code, and what the rounding added, as
+    // shown; the two add up to the total as shown.
+    QString linesSum;
+    QString rounding;
     ItemFormat format;
     QDate issued;
     bool creditNote = false;
@@ -45,6 +49,10 @@ bool ReadInvoiceForPrint(RecordReader& records, qint64 invoiceCode, InvoicePrint
 // What a credit note prints in place of "Celkom k úhrade": its total is not to be paid but
 // credited to the customer (the amount stays as stored).
 QString CreditNoteTotalCaption();
+
+// The caption of the first tax level in the totals: "Oslobodené od DPH" only while its rate
+// is 0 %, else "Sadzba dane: " and the rate.
+QString FirstLevelCaption(const VatRates& rates);
 
 // Lines on page 1 and on each further page for the owner's bottom margin (DOLNYOKRAJ, mm).
 int FirstPageLines(double bottomMargin);

@@ -52,7 +52,8 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
     if (page == 1) {
         put("XXX_FIRMADOD", o("NAZOV"));
         put("XXX_ICODOD", o("ICO"));
-        put("XXX_ICDPHDOD", o("ICDPH"));
+        // A shop that is no VAT payer prints no IČ DPH, whatever its record holds.
+        put("XXX_ICDPHDOD", d.vatPayer ? o("ICDPH") : QString());
         put("XXX_DICDOD", o("DICON"));
         put("XXX_MENODOD", JoinName(o("TITUL"), o("MENO"), o("PRIEZVISK")));
         put("XXX_ADR1DOD", Joined({o("ULICA"), o("CISLO")}));
@@ -141,19 +142,17 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
     const bool totals = page == 1 || last;
     if (!d.vatPayer) {
         // The first and the last page show the total and what its rounding added to the lines.
-        long double all = 0;
-        for (const InvoiceItem& item : d.items)
-            if (!IsTextOnly(item, fmt))
-                all += CellNumber(item.amount);
         put("XXX_MENA", mena);
         put("XXX_CIASTKA", fmt.show(totals ? total : amount));
-        put("XXX_ZAOKRUH", totals ? fmt.show(total - all) : QString());
+        put("XXX_ZAOKRUH", totals ? d.rounding : QString());
+        put("XXX_SPOLURIADKY", totals ? d.linesSum : QString());
     } else {
         put("XXX_MSZAKLAD", fmt.show(base));
         put("XXX_MSDAN", fmt.show(tax));
         put("XXX_MSMENA", mena);
         if (totals) {
             const RecapTexts& r = d.recap;
+            put("XXX_LOSLOBODENE", FirstLevelCaption(d.rates));
             for (int k = 0; k < 3; ++k) {
                 put(QStringLiteral("XXX_PERC%1").arg(k + 1), QString::number(d.rates[k]));
                 put(QStringLiteral("XXX_BEZDANE%1").arg(k + 1), r.base(k));
@@ -178,8 +177,7 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
             put("XXX_CELKOM", "Celkom:");
             put("XXX_CVDPH", "Čiastka vrátane dane z pridanej hodnoty:");
             if (d.vatPayer) {
-                const char* labels[][2] = {{"XXX_LOSLOBODENE", "Oslobodené od DPH"},
-                                           {"XXX_LCENABD", "Cena bez dane:"},
+                const char* labels[][2] = {{"XXX_LCENABD", "Cena bez dane:"},
                                            {"XXX_LDPH", "DPH:"},
                                            {"XXX_LSADZBAD", "Sadzba dane:"},
                                            {"XXX_LSPOLU", "S P O L U:"},
@@ -188,14 +186,8 @@ QList<std::pair<QString, QString>> TemplatePageValues(const InvoicePrintData& d,
                                            {"XXX_LMCENABD", "Cena bez dane:"},
                                            {"XXX_LMDPH", "DPH:"},
                                            {"XXX_LMSADZBAD", "Sadzba dane:"}};
-                for (const auto& l : labels) {
-                    const QString name = QString::fromLatin1(l[0]);
-                    // The first level is the exempt one only while its rate is 0 %.
-                    if (name == QLatin1String("XXX_LOSLOBODENE") && d.rates[0] != 0)
-                        put(name, QStringLiteral("Sadzba dane: %1 %").arg(d.rates[0]));
-                    else
-                        put(name, QString::fromUtf8(l[1]));
-                }
+                for (const auto& l : labels)
+                    put(QString::fromLatin1(l[0]), QString::fromUtf8(l[1]));
                 put("XXX_LCKU", payable);
             }
         } else {

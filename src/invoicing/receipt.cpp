@@ -102,7 +102,8 @@ const QStringList& ReceiptPlaceholders() {
         "XXX_FIRMA",     "XXX_ULICA",  "XXX_POSTA",  "XXX_ICDPH",     "XXX_ICO",    "XXX_CDOKLAD",
         "XXX_DATUM",     "XXX_ODBFIRMA", "XXX_ODBICDPH", "XXX_ODBICO", "XXX_BEZDPH", "XXX_PERC",
         "XXX_DPH",       "XXX_SDPH",   "XXX_SLOVOM", "XXX_UCEL",      "XXX_VYHOTOVIL",
-        "XXX_SCHVALIL"};
+        "XXX_SCHVALIL",  "XXX_PERC1",  "XXX_BEZDPH1", "XXX_DPH1",     "XXX_PERC2",
+        "XXX_BEZDPH2",   "XXX_DPH2",   "XXX_PERC3",  "XXX_BEZDPH3",   "XXX_DPH3"};
     return names;
 }
 
@@ -129,13 +130,21 @@ ReceiptValues FillReceipt(AppContext& app, ReceiptKind kind, qint64 invoiceCode,
 
     const double bases[3] = {Number(inv[3]), Number(inv[4]), Number(inv[5])};
     const double total = Number(inv[6]);
-    QString rate;
+    // Each level with a base: its rate, base and tax. The one rate field names a rate only
+    // when the invoice has one; with several it would misname the rest.
+    QStringList levels;
+    QStringList rates;
     for (int i = 0; i < 3; ++i) {
-        if (bases[i] != 0) {
-            rate = QString::number(app.vatRates[size_t(i)]) + QStringLiteral(" %");
-            break;
+        if (bases[i] == 0) {
+            levels << QString() << QString() << QString();
+            continue;
         }
+        const int rate = app.vatRates[size_t(i)];
+        rates << QString::number(rate) + QStringLiteral(" %");
+        levels << rates.last() << Amount(bases[i])
+               << Amount(double(RoundDecimals((long double)bases[i] * rate / 100, 2)));
     }
+    const QString rate = rates.size() == 1 ? rates.first() : QString();
     const double base = bases[0] + bases[1] + bases[2];
     const QString ownerPerson =
         JoinName(OwnerField(app, QStringLiteral("TITUL")), OwnerField(app, QStringLiteral("MENO")),
@@ -143,7 +152,7 @@ ReceiptValues FillReceipt(AppContext& app, ReceiptKind kind, qint64 invoiceCode,
     const QString purpose = (income ? QStringLiteral("Príjem za fa č. ")
                                     : QStringLiteral("Úhrada dod. fa č. ")) +
                             inv[0];
-    const QStringList texts{
+    QStringList texts{
         issuer.name,
         issuer.street,
         issuer.post,
@@ -162,6 +171,7 @@ ReceiptValues FillReceipt(AppContext& app, ReceiptKind kind, qint64 invoiceCode,
         purpose,
         prepared.trimmed().isEmpty() ? ownerPerson : prepared,
         approved.trimmed().isEmpty() ? ownerPerson : approved};
+    texts += levels;
     ReceiptValues out;
     for (int i = 0; i < texts.size(); ++i)
         out.append({ReceiptPlaceholders()[i], texts[i]});

@@ -68,6 +68,7 @@ void TfReceiptm::prepare(qint64 invoiceCode) {
         edits_[i]->setText(v[i].second);
         edits_[i]->setCursorPosition(0);
     }
+    levels_ = v.mid(edits_.size());
     focusField(edit(QStringLiteral("XXX_CDOKLAD")));
 }
 
@@ -81,8 +82,15 @@ void TfReceiptm::remember() const {
 
 ReceiptValues TfReceiptm::values() const {
     ReceiptValues out;
-    for (int i = 0; i < edits_.size(); ++i)
-        out.append({ReceiptPlaceholders()[i], edits_[i]->text()});
+    const QStringList& names = ReceiptPlaceholders();
+    for (int i = 0; i < names.size(); ++i) {
+        if (i < edits_.size())
+            out.append({names[i], edits_[i]->text()});
+        else // every placeholder, so that none is printed as it stands
+            out.append({names[i], i - edits_.size() < levels_.size()
+                                      ? levels_[i - edits_.size()].second
+                                      : QString()});
+    }
     return out;
 }
 

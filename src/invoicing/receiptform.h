@@ -19,7 +19,8 @@ public:
     void prepare(qint64 invoiceCode);
     // Writes the settings of this kind back (done whenever the dialog closes).
     void remember() const;
-    // The fields' current texts, by placeholder.
+    // The fields' current texts, by placeholder, then each tax level's rate, base and tax
+    // as filled (the dialog has no fields for them).
     ReceiptValues values() const;
     QLineEdit* edit(const QString& placeholder) const;
 
@@ -36,6 +37,7 @@ private:
     ReceiptKind kind_;
     qint64 invoice_ = 0;
     QList<QLineEdit*> edits_; // in the order of ReceiptPlaceholders
+    ReceiptValues levels_;    // the placeholders after the fields'
 };
 
 } // namespace vidoraw

@@ -41,8 +41,12 @@ TfSumarm::TfSumarm(AppContext& app, QWidget* parent) : TfMojForm(app, parent) {
     rows().addRow(QString(), buttons);
     finishLayout();
     connect(bTlac, &QPushButton::clicked, this, [this] { print(); });
+    // Wide enough for both columns; the rows' layout would otherwise shrink the window to
+    // its narrowest and hide "Hodnota" behind the scroll bar.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     setFixedWidth(498);
     setMinimumHeight(336);
+    resize(498, 336);
 }
 
 void TfSumarm::setStatistics(const InvoiceStatistics& statistics) {

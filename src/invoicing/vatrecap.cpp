@@ -38,11 +38,15 @@ VatRecap RecapitulateVat(const QList<InvoiceItem>& items, const VatRates& rates,
     return r;
 }
 
-long double NonPayerTotal(const QList<InvoiceItem>& items, double roundingCode) {
+long double NonPayerLinesSum(const QList<InvoiceItem>& items) {
     long double sum = 0;
     for (const InvoiceItem& item : items)
         sum += CellNumber(item.quantity) * CellNumber(item.price);
-    return RoundByCode(sum, roundingCode);
+    return sum;
+}
+
+long double NonPayerTotal(const QList<InvoiceItem>& items, double roundingCode) {
+    return RoundByCode(NonPayerLinesSum(items), roundingCode);
 }
 
 RecapTexts RecapAsTexts(const VatRecap& recap, const ItemFormat& format) {

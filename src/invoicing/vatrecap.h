@@ -27,7 +27,9 @@ struct VatRecap {
 // first level it equals; quantity × price counts, not the line amount shown.
 VatRecap RecapitulateVat(const QList<InvoiceItem>& items, const VatRates& rates,
                          int roundDecimals, double roundingCode);
-// Non-payer: the sum of quantity × price, rounded by the code.
+// Non-payer: the sum of quantity × price over the lines, before any rounding.
+long double NonPayerLinesSum(const QList<InvoiceItem>& items);
+// Non-payer: that sum rounded by the code.
 long double NonPayerTotal(const QList<InvoiceItem>& items, double roundingCode);
 
 // The recapitulation as shown: rows 1 to 3 the levels, row 4 the totals; columns base, rate,

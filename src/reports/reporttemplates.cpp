@@ -46,6 +46,14 @@ QString TemplateDirectory() {
 
 void SetTemplateDirectory(const QString& directory) { TemplateDirectoryOverride() = directory; }
 
+QString ProgramDataFile(const QString& name) {
+    QDir dir(TemplateDirectory());
+    if (name.isEmpty() || name.contains(u'/') || !dir.cdUp())
+        return QString();
+    const QString path = dir.filePath(name);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 QString FindTemplateFile(const QString& name) {
     // A bare name only: a template never comes from outside its folder.
     if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") ||

@@ -29,6 +29,10 @@ class ReportWriter;
 QString TemplateDirectory();
 void SetTemplateDirectory(const QString& directory); // empty: back to the rule above
 
+// A file shipped with the program beside its template folder (the change list zmeny.txt);
+// empty when there is none.
+QString ProgramDataFile(const QString& name);
+
 // The file of a template in the template folder, its name compared without regard to case;
 // empty when there is none.
 QString FindTemplateFile(const QString& name);

@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "core/settings.h"
 #include "core/values.h"
+#include "framework/desktopfile.h"
 #include "framework/filter1d.h"
 #include "framework/filterd.h"
 #include "framework/nastavd.h"
@@ -16,6 +17,7 @@
 #include "shell/oprogramef.h"
 #include "shell/posunzd.h"
 #include "framework/registermodule.h"
+#include "reports/reporttemplates.h"
 #include "shell/systemd.h"
 #include "shell/vlastnikd.h"
 
@@ -96,6 +98,7 @@ bool Program::create(const QString& dataDirectory, QString* error) {
     window_->wire(QStringLiteral("Systém/Farby &prvkov"), [this] { commandFieldColours(); });
     window_->wire(QStringLiteral("Systém/Farby pre &zoznamy ..."), [this] { commandListColours(); });
     window_->wire(QStringLiteral("Systém/O pro&grame ..."), [this] { commandAbout(); });
+    window_->wire(QStringLiteral("Systém/Popis zmien ..."), [this] { commandChanges(); });
     window_->wire(QStringLiteral("Systém/O&kraje stránky ..."),
                   [this] { EditPageMargins(app_, window_.get()); });
     return true;
@@ -193,6 +196,15 @@ void Program::commandAbout() {
     TfOProgramef dialog(app_, window_.get());
     dialog.centreOver(window_.get());
     dialog.showModal();
+}
+
+void Program::commandChanges() {
+    const QString path = ProgramDataFile(QStringLiteral("zmeny.txt"));
+    if (path.isEmpty() || !ShowOnDesktop(app_, path))
+        ShowNotice(QStringLiteral("Chyba"),
+                   QStringLiteral("Popis zmien (súbor zmeny.txt) sa nedá zobraziť. Skontrolujte "
+                                  "inštaláciu programu a prehliadač textových súborov."),
+                   NoticeKind::Error, window_.get());
 }
 
 void Program::end() {

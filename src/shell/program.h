@@ -37,6 +37,8 @@ public:
     void commandFieldColours();
     void commandListColours();
     void commandAbout();
+    // The list of the program's changes in the desktop's text viewer.
+    void commandChanges();
 
     TfHlavny* mainWindow() const { return window_.get(); }
     Database* database() const { return db_.get(); }

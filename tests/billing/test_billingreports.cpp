@@ -23,6 +23,8 @@ private slots:
     void invoiceSummaryBreaksPages();
     void batchSummaryRows();
     void protocolNamesBatchesAsTheFiles();
+    void protocolInShopCurrency_data();
+    void protocolInShopCurrency();
     void failedReportAnswersFalse();
     void aidListRowsAndPages_data();
     void aidListRowsAndPages();
@@ -127,6 +129,32 @@ void TestBillingReports::protocolNamesBatchesAsTheFiles() {
     QCOMPARE(TextsAt(p, 80), QStringList({"1", "DAVKA.01", "N 738", "1", "10,00"}));
     QCOMPARE(TextsAt(p, 87), QStringList({"1", "DAVKA.03", "E 738", "1", "10,00"}));
     QCOMPARE(TextsAt(p, 94), QStringList({"Spolu Sk", "20,00"}));
+}
+
+void TestBillingReports::protocolInShopCurrency_data() {
+    QTest::addColumn<QString>("currency"); // the owner's MENA; empty: as a new shop has it
+    QTest::addColumn<QString>("sumCaption");
+    QTest::addColumn<QString>("columnUnit");
+    QTest::newRow("new shop") << "" << "Spolu Sk" << "Sk";
+    QTest::newRow("euro") << "EUR" << "Spolu EUR" << "EUR";
+    QTest::newRow("no currency") << " " << "Spolu" << "";
+}
+
+// The amounts' column and the sum name the shop's own currency.
+void TestBillingReports::protocolInShopCurrency() {
+    QFETCH(QString, currency);
+    QFETCH(QString, sumCaption);
+    QFETCH(QString, columnUnit);
+    BillingFixture f;
+    if (!currency.isEmpty())
+        QVERIFY(WriteOwnerFields(f.app, {{"MENA", currency}}));
+    f.addInvoice(1, "F1", "3", "2009");
+    f.addBatch(1, 1, 1);
+    f.addVoucher(1, 1, 1);
+    QVERIFY(PrintBatchProtocol(f.app, 1, f.app.reports.ReportFileName()));
+    const ReportPage p = Load(f.app.reports.ReportFileName()).pages.value(0);
+    QCOMPARE(TextsAt(p, 75), QStringList({"číslo", "(súboru)", "dokladu", "v dávke", columnUnit}));
+    QCOMPARE(TextsAt(p, 87), QStringList({sumCaption, "10,00"}));
 }
 
 // A report file that cannot be made: false, so no viewer shows an older report.

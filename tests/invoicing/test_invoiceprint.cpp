@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include <QJsonArray>
+#include <cmath>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -40,6 +41,8 @@ private slots:
     void templateWithoutPlaceholder();
     void creditNoteTotal_data();
     void creditNoteTotal();
+    void bothPrintsAgree_data();
+    void bothPrintsAgree();
 };
 
 namespace {
@@ -134,6 +137,28 @@ void AddPayableInvoice(InvoicingFixture& f, const QString& payer, const QStringL
                                            {"BICSWIFT", "SUBASKBX"}}));
     AddStoredInvoice(f, 1, "2010/007", "0012345", "15.6.2010", lines,
                      QList<QPair<QString, QString>>{{"MENA", "EUR"}, {"DAT_SPL", "29.6.2010"}} + more);
+}
+
+// Whether some row of the page reads expected: the texts on one line from a text that begins
+// it, left to right, trimmed and joined by blanks. seen: the rows that began alike.
+bool HasRow(const ReportPage& page, const QString& expected, QStringList& seen) {
+    const QList<Text> texts = TextsOf(page);
+    for (const Text& start : texts) {
+        if (start.text.trimmed().isEmpty() || !expected.startsWith(start.text.trimmed()))
+            continue;
+        QList<Text> row;
+        for (const Text& t : texts)
+            if (std::abs(t.y1 - start.y1) < 0.01 && t.x1 >= start.x1 && !t.text.trimmed().isEmpty())
+                row << t;
+        std::sort(row.begin(), row.end(), [](const Text& a, const Text& b) { return a.x1 < b.x1; });
+        QStringList out;
+        for (const Text& t : row)
+            out << t.text.trimmed();
+        if (out.join(u' ') == expected)
+            return true;
+        seen << out.join(u' ');
+    }
+    return false;
 }
 
 QStringList Lines(int n, const QString& rate = "19") {
@@ -540,6 +565,85 @@ void TestInvoicePrint::creditNoteTotal() {
     QVERIFY2(!Has(doc.pages[0], absent), qPrintable(absent));
     const QString total = sign + (payer == "A" ? "119,00" : "100,00");
     QVERIFY2(Has(doc.pages[0], total), qPrintable(total));
+}
+
+void TestInvoicePrint::bothPrintsAgree_data() {
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("supplied");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("rows"); // each row's texts as RowOf joins them
+    QTest::addColumn<QStringList>("absent");
+    // 3 × 33,33 + 0,26 = 100,25, rounded to halves (code 6): 100,50.
+    const QStringList halves{"Sklá|3|ks|33,33|0|99,99", "Puzdro|1|ks|0,26|0|0,26"};
+    QTest::newRow("drawn, non-payer, rounded to halves")
+        << false << "N" << "15.6.2010" << halves
+        << QStringList{"Spolu : 100,25 Sk", "Zaokrúhlenie : 0,25 Sk",
+                       "Celkom k úhrade : 100,50 Sk", "1. Dodávateľ (IČO) 31234567 2. Faktúra",
+                       "DIČ: 1020304050"}
+        << QStringList{"1. Dodávateľ-platiteľ", "IČ DPH:", "SK1020304050"};
+    QTest::newRow("drawn, non-payer, nothing to round")
+        << false << "N" << "15.6.2010" << QStringList{"Rámy|2|ks|50|0|100"}
+        << QStringList{"Spolu : 100,00 Sk", "Zaokrúhlenie : 0,00 Sk",
+                       "1. Dodávateľ (IČO) 31234567 2. Faktúra", "DIČ: 1020304050"}
+        << QStringList{"Dodávateľ-platiteľ", "IČ DPH", "SK1020304050"};
+    QTest::newRow("form, non-payer, rounded to halves")
+        << true << "N" << "15.6.2010" << halves
+        << QStringList{"Spolu: 100,25", "Zaokrúhlenie: 0,25", "Celkom k úhrade: 100,50 Sk"}
+        << QStringList{"Dodávateľ-platiteľ", "SK1020304050"};
+    // Rates 5, 19 and 23 % from 2025: the first level is taxed.
+    QTest::newRow("drawn, payer, first rate 5 %")
+        << false << "A" << "1.3.2025" << QStringList{"Rámy|1|ks|100|5|100"}
+        << QStringList{"Sadzba dane : 5 % Cena bez dane : 100,00 Sk DPH: 5,00 Sk",
+                       "Celkom k úhrade : 105,00 Sk", "1. Dodávateľ-platiteľ (IČO) 31234567 2. Faktúra",
+                       "IČ DPH: SK1020304050"}
+        << QStringList{"Oslobodené od DPH"};
+    QTest::newRow("form, payer, first rate 5 %")
+        << true << "A" << "1.3.2025" << QStringList{"Rámy|1|ks|100|5|100"}
+        << QStringList{"Sadzba dane: 5 % Cena bez dane: 100,00 DPH: 5,00 Sk",
+                       "Celkom k úhrade: 105,00 Sk", "DIČ: 1020304050   IČ DPH: SK1020304050"}
+        << QStringList{"Oslobodené od DPH"};
+    QTest::newRow("form, payer, first rate 0 %")
+        << true << "A" << "15.6.2010" << QStringList{"Rámy|1|ks|100|19|100"}
+        << QStringList{"Oslobodené od DPH Cena bez dane: 0,00 DPH: 0,00 Sk",
+                       "Celkom k úhrade: 119,00 Sk"}
+        << QStringList{};
+}
+
+// The drawn invoice and the one filled into the form say the same: the totals add up, the
+// first tax level is named by its rate, a non-payer is not called a VAT payer; the supplier's
+// tax numbers stand clear of every other text.
+void TestInvoicePrint::bothPrintsAgree() {
+    QFETCH(bool, fromTemplate);
+    QFETCH(QString, payer);
+    QFETCH(QString, supplied);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, absent);
+    InvoicingFixture f;
+    SeedInvoicing(f, {{"PLATCADAN", payer}, {"KODZAOK", "6"}});
+    AddStoredInvoice(f, 1, "2010/001", "0012345", supplied, lines);
+    const ReportDocument doc = Printed(f, 1, fromTemplate);
+    QCOMPARE(doc.pages.size(), 1);
+    const ReportPage& page = doc.pages[0];
+    for (const QString& row : rows) {
+        QStringList seen;
+        QVERIFY2(HasRow(page, row, seen), qPrintable(row + " | seen: " + seen.join(" | ")));
+    }
+    for (const QString& t : absent)
+        for (const Text& shown : TextsOf(page))
+            QVERIFY2(!shown.text.contains(t), qPrintable(shown.text));
+    const QList<Text> texts = TextsOf(page);
+    for (const Text& number : texts) {
+        if (!number.text.contains("1020304050"))
+            continue;
+        const QRectF box(QPointF(number.x1, number.y1), QPointF(number.x2, number.y2));
+        for (const Text& other : texts)
+            if (&other != &number && !other.text.isEmpty())
+                QVERIFY2(!box.intersects(QRectF(QPointF(other.x1, other.y1),
+                                                QPointF(other.x2, other.y2))),
+                         qPrintable(number.text + " / " + other.text));
+    }
 }
 
 VIDORAW_TEST(TestInvoicePrint)

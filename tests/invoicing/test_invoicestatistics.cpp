@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace vidoraw;
@@ -16,6 +17,7 @@ private slots:
     void statistics_data();
     void statistics();
     void printedToTheViewer();
+    void windowShowsEveryColumn();
     void roundedTotalColumn();
 };
 
@@ -45,6 +47,24 @@ QAction* Command(TfFakd& m, QObject& parent, const QString& caption) {
                 if (s->text() == caption)
                     return s;
     return nullptr;
+}
+
+// The statistics command of that caption on the invoices above; look plays the user in its
+// window, which is then closed with OK.
+void RunStatistics(InvoicingFixture& f, const QString& caption,
+                   const std::function<void(TfSumarm&)>& look) {
+    SeedInvoicing(f);
+    AddInvoices(f);
+    auto& m = f.module<TfFakd>(35);
+    QObject parent;
+    QAction* a = Command(m, parent, caption);
+    QVERIFY(a);
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& w = As<TfSumarm>(d);
+        look(w);
+        w.pressOk();
+    });
+    a->trigger();
 }
 
 } // namespace
@@ -136,19 +156,10 @@ void TestInvoiceStatistics::statistics() {
 // "Tlač" writes the rows, the total and the heading into the report file for the viewer.
 void TestInvoiceStatistics::printedToTheViewer() {
     InvoicingFixture f;
-    SeedInvoicing(f);
-    AddInvoices(f);
-    auto& m = f.module<TfFakd>(35);
-    QObject parent;
-    QAction* a = Command(m, parent, "&3. Hodnota faktúr s DPH podľa odberateľov");
-    QVERIFY(a);
-    f.ui.queueDialog([&](QDialog& d) {
-        auto& w = As<TfSumarm>(d);
+    RunStatistics(f, "&3. Hodnota faktúr s DPH podľa odberateľov", [&](TfSumarm& w) {
         f.ui.queueOutputDevice(0);
         w.bTlac->click();
-        w.pressOk();
     });
-    a->trigger();
     ReportDocument doc;
     QVERIFY(LoadReport(f.app.reports.ReportFileName(), doc));
     QCOMPARE(doc.pages.size(), 1);
@@ -160,6 +171,21 @@ void TestInvoiceStatistics::printedToTheViewer() {
                                  "12345 - Optika Sever s.r.o.", "    358,19",
                                  "35697270 - Zrak a.s.", "     11,90", "Spolu:",
                                  "      370,09"}));
+}
+
+// The window opens 498 pixels wide and at least 336 high; both columns fit beside the scroll
+// bar of the twelve months.
+void TestInvoiceStatistics::windowShowsEveryColumn() {
+    InvoicingFixture f;
+    RunStatistics(f, "&1. Hodnota faktúr s DPH podľa mesiacov", [](TfSumarm& w) {
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), 498);
+        QVERIFY2(w.height() >= 336, qPrintable(QString::number(w.height())));
+        const int right = w.sgSumar->columnViewportPosition(1) + w.sgSumar->columnWidth(1);
+        QVERIFY2(right <= w.sgSumar->viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(right).arg(w.sgSumar->viewport()->width())));
+        QVERIFY(w.sgSumar->verticalScrollBar()->isVisible());
+    });
 }
 
 // Zaokr: the total to pay rounded by the module's code, two decimals.

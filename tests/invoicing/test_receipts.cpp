@@ -28,6 +28,8 @@ private slots:
     void twoOnOnePage();
     void listCommandsAndSettings();
     void exportedForWordProcessor();
+    void offeredAfterCashInvoice_data();
+    void offeredAfterCashInvoice();
 };
 
 namespace {
@@ -95,11 +97,19 @@ void TestReceipts::filledFromInvoice_data() {
                        "XXX_ICDPH=", "XXX_ICO=35697270",
                        "XXX_ODBFIRMA=Očná optika Lúč, Nová 5 Nitra, 94901 Nitra 1",
                        "XXX_ODBICDPH=SK1020304050", "XXX_ODBICO=31234567", "XXX_PERC=23 %",
-                       "XXX_DPH=23,00", "XXX_UCEL=Úhrada dod. fa č. 2024/02"};
+                       "XXX_DPH=23,00", "XXX_UCEL=Úhrada dod. fa č. 2024/02", "XXX_PERC1=",
+                       "XXX_PERC3=23 %", "XXX_BEZDPH3=100,00", "XXX_DPH3=23,00"};
+    // One rate field cannot name two rates: it stays empty, each level tells its own.
+    QTest::newRow("income, levels 1 and 3")
+        << true << QStringList{"100", "0", "1000"} << "1335" << "0012345"
+        << QStringList{"XXX_PERC=", "XXX_BEZDPH=1100,00", "XXX_DPH=235,00",
+                       "XXX_PERC1=5 %", "XXX_BEZDPH1=100,00", "XXX_DPH1=5,00",
+                       "XXX_PERC2=", "XXX_BEZDPH2=", "XXX_DPH2=",
+                       "XXX_PERC3=23 %", "XXX_BEZDPH3=1000,00", "XXX_DPH3=230,00"};
     QTest::newRow("all bases 0, unknown customer")
         << true << QStringList{"0", "0", "0"} << "50,5" << "999"
         << QStringList{"XXX_PERC=", "XXX_BEZDPH=0,00", "XXX_DPH=50,50", "XXX_ODBICO=999",
-                       "XXX_ODBFIRMA=", "XXX_ODBICDPH="};
+                       "XXX_ODBFIRMA=", "XXX_ODBICDPH=", "XXX_PERC1=", "XXX_DPH3="};
 }
 
 void TestReceipts::filledFromInvoice() {
@@ -279,6 +289,59 @@ void TestReceipts::exportedForWordProcessor() {
     dialog.commandExport();
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList{"Nepodarilo sa spustiť RTF editor (WinWord)!"});
     QVERIFY(QFile::exists(path));
+}
+
+void TestReceipts::offeredAfterCashInvoice_data() {
+    QTest::addColumn<QString>("payment"); // FORMA_UHR; 2 is cash
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("receipts"); // the windows opened, in order
+    const QString one = "&Tlač faktúry";
+    const QStringList both{"Príjmový pokladničný doklad", "Výdavkový pokladničný doklad"};
+    QTest::newRow("cash, both") << "2" << one << QList<int>{1, 1} << both;
+    QTest::newRow("cash, expense only") << "2" << one << QList<int>{0, 1} << both.mid(1);
+    QTest::newRow("cash, none") << "2" << one << QList<int>{0, 0} << QStringList{};
+    QTest::newRow("transfer") << "1" << one << QList<int>{} << QStringList{};
+    QTest::newRow("cash, bulk print") << "2" << "&Hromadná tlač faktúr" << QList<int>{}
+                                      << QStringList{};
+}
+
+// After one invoice paid in cash is printed, its income and expense receipts are offered.
+void TestReceipts::offeredAfterCashInvoice() {
+    QFETCH(QString, payment);
+    QFETCH(QString, command);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, receipts);
+    InvoicingFixture f;
+    Seed(f);
+    AddStoredInvoice(f, 1, "2024/001", "0012345", "15.6.2024", {"Rámy|1|ks|100|5|100"},
+                     {{"BEZDPH1", "100"}, {"SUMA", "105"}, {"FORMA_UHR", payment}});
+    auto& m = f.module<TfFakd>(35);
+    QVERIFY(FindByKey(m.table(), "KOD", 1));
+    QObject parent;
+    QAction* print = nullptr;
+    for (QAction* a : m.printCommands(nullptr, &parent))
+        if (a->text() == command)
+            print = a;
+    QVERIFY(print);
+    f.ui.queueOutputDevice(0);
+    for (int a : answers)
+        f.ui.queueAnswer(a);
+    QStringList opened;
+    for (int i = 0; i < receipts.size(); ++i)
+        f.ui.queueDialog([&](QDialog& d) {
+            opened << d.windowTitle();
+            QCOMPARE(As<TfReceiptm>(d).edit("XXX_SDPH")->text(), QString("105,00"));
+            d.reject();
+        });
+    print->trigger();
+    QCOMPARE(opened, receipts);
+    if (answers.isEmpty())
+        QVERIFY(f.ui.questions.isEmpty());
+    else
+        QCOMPARE(f.ui.questions, (QStringList{"Mám tlačiť a príjmový pokladničný doklad?",
+                                               "Mám tlačiť a výdavkový pokladničný doklad?"}));
+    QVERIFY(f.ui.verifyNoSurprises());
 }
 
 VIDORAW_TEST(TestReceipts)

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QUrl>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -39,6 +40,8 @@ private slots:
     void commandHints();
     void menuLetters_data();
     void menuLetters();
+    void changeList_data();
+    void changeList();
 };
 
 void TestMainWindow::opensCentredOnTheScreen() {
@@ -124,6 +127,37 @@ void TestMainWindow::menuLetters() {
     }
     CloseMenus();
     QVERIFY(f.ui.verifyNoSurprises());
+}
+
+void TestMainWindow::changeList_data() {
+    QTest::addColumn<bool>("viewerStarts");
+    QTest::addColumn<QStringList>("notices");
+    QTest::newRow("shown") << true << QStringList{};
+    QTest::newRow("no viewer")
+        << false
+        << QStringList{"Popis zmien (súbor zmeny.txt) sa nedá zobraziť. Skontrolujte inštaláciu "
+                       "programu a prehliadač textových súborov."};
+}
+
+// "Popis zmien ..." shows the program's change list, zmeny.txt, in the desktop's text viewer.
+void TestMainWindow::changeList() {
+    QFETCH(bool, viewerStarts);
+    QFETCH(QStringList, notices);
+    ShellFixture f;
+    QList<QUrl> shown;
+    f.app.openOnDesktop = [&](const QUrl& url) {
+        shown << url;
+        return viewerStarts;
+    };
+    QAction* command = f.window().command("Systém/Popis zmien ...");
+    QVERIFY(command && command->isEnabled());
+    command->trigger();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(QFileInfo(shown[0].toLocalFile()).fileName(), QString("zmeny.txt"));
+    QFile file(shown[0].toLocalFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).startsWith("Popis zmien programu"));
+    QCOMPARE(f.ui.takeNoticeTexts(), notices);
 }
 
 VIDORAW_TEST(TestMainWindow)

@@ -59,9 +59,10 @@ def header(vat):
 
 def columns(y, vat):
     if vat:
+        # Short captions: the narrow columns cut longer ones.
         heads = [(2, 80, 'Označenie dodávky', 36), (80, 95, 'Množstvo', 38), (96, 104, 'MJ', 37),
-                 (104, 124, 'Cena bez DPH', 38), (124, 134, '% DPH', 37),
-                 (134, 152, 'DPH / MJ', 38), (152, 172, 'Spolu bez DPH', 38),
+                 (104, 122, 'Cena/MJ', 38), (124, 134, '%DPH', 37),
+                 (134, 152, 'DPH/MJ', 38), (152, 172, 'Základ', 38),
                  (172, 193, 'Spolu s DPH', 38)]
     else:
         heads = [(2, 110, 'Označenie dodávky', 36), (110, 130, 'Množstvo', 38),
@@ -145,12 +146,17 @@ def first_totals(y, vat):
     XXX_PAYBYSQUARE (filled with the code, or removed when the invoice asks for no payment)."""
     out = [text(142, y, 195, y + 40, 'XXX_PAYBYSQUARE', 3.5, 0, 37)]
     if not vat:
+        # The lines' sum, its rounding and the total, as the drawn invoice shows them.
         return out + [frame(0, y, 140, y + 24),
-                      text(3, y + 2, 92, y + 8, 'XXX_LCKU', 5, 1),
-                      text(95, y + 2, 126, y + 8, 'XXX_CIASTKA', 5, 1, 38),
-                      text(127, y + 2, 138, y + 8, 'XXX_MENA', 5, 1, 37),
-                      text(3, y + 8, 92, y + 13, 'Zaokrúhlenie: XXX_ZAOKRUH', 4)]
-    rows = ['Oslobodené od DPH', 'Sadzba dane: XXX_PERC2 %', 'Sadzba dane: XXX_PERC3 %']
+                      text(3, y + 2, 92, y + 7, 'Spolu:', 4),
+                      text(95, y + 2, 126, y + 7, 'XXX_SPOLURIADKY', 4, 0, 38),
+                      text(3, y + 7, 92, y + 12, 'Zaokrúhlenie:', 4),
+                      text(95, y + 7, 126, y + 12, 'XXX_ZAOKRUH', 4, 0, 38),
+                      text(3, y + 14, 92, y + 20, 'XXX_LCKU', 5, 1),
+                      text(95, y + 14, 126, y + 20, 'XXX_CIASTKA', 5, 1, 38),
+                      text(127, y + 14, 138, y + 20, 'XXX_MENA', 5, 1, 37)]
+    # The first level is exempt only while its rate is 0 %: the program names it.
+    rows = ['XXX_LOSLOBODENE', 'Sadzba dane: XXX_PERC2 %', 'Sadzba dane: XXX_PERC3 %']
     return out + vat_totals(y, NARROW, rows, 'Cena bez dane:', 'DPH:', 'S P O L U:',
                             'Zaokrúhlenie:')
 

@@ -45,6 +45,7 @@ def receipt(kind, party):
         text(60, 80, 110, 85, 'XXX_DPH', 4, 0, 38),
         text(2, 86, 60, 92, 'Cena s DPH:', 5, 1),
         text(60, 86, 110, 92, 'XXX_SDPH', 5, 1, 38),
+    ] + levels() + [
         text(2, 95, 193, 100, 'Slovom: XXX_SLOVOM'),
         text(2, 102, 193, 107, 'Účel: XXX_UCEL'),
         line(0, 110, 195, 110),
@@ -53,6 +54,20 @@ def receipt(kind, party):
         text(2, 122, 95, 127, 'Podpis pokladníka:', 3.5),
         text(100, 122, 193, 127, 'Podpis príjemcu:', 3.5),
     ]
+
+
+def levels():
+    """Each tax level of the invoice with its rate, base and tax (rows of unused levels stay
+    empty)."""
+    out = [text(118, 68, 138, 73, 'Sadzba DPH', 3.5, 1, 37),
+           text(138, 68, 166, 73, 'Základ', 3.5, 1, 38),
+           text(166, 68, 193, 73, 'DPH', 3.5, 1, 38)]
+    for k in range(1, 4):
+        top = 68 + 5 * k
+        out += [text(118, top, 138, top + 5, f'XXX_PERC{k}', 4, 0, 37),
+                text(138, top, 166, top + 5, f'XXX_BEZDPH{k}', 4, 0, 38),
+                text(166, top, 193, top + 5, f'XXX_DPH{k}', 4, 0, 38)]
+    return out
 
 
 def rtf(kind, party):
@@ -71,6 +86,10 @@ def rtf(kind, party):
         r'DPH(%):\tab XXX_PERC\par',
         r'DPH:\tab XXX_DPH\par',
         r'{\b Cena s DPH:\tab XXX_SDPH}\par\par',
+        r'{\b Sadzba DPH\tab Z\'e1klad\tab DPH}\par',
+        r'XXX_PERC1\tab XXX_BEZDPH1\tab XXX_DPH1\par',
+        r'XXX_PERC2\tab XXX_BEZDPH2\tab XXX_DPH2\par',
+        r'XXX_PERC3\tab XXX_BEZDPH3\tab XXX_DPH3\par\par',
         r'Slovom: XXX_SLOVOM\par',
         r'\'da\'e8el: XXX_UCEL\par\par',
         r'Vyhotovil: XXX_VYHOTOVIL\tab Schv\'e1lil: XXX_SCHVALIL\par',
