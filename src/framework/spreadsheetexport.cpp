@@ -3,6 +3,7 @@
 #include "core/base/codepage.h"
 #include "core/engine/table.h"
 #include "core/safefile.h"
+#include "core/settings.h"
 #include "framework/appcontext.h"
 #include "framework/tfdbform.h"
 
@@ -408,11 +409,6 @@ bool WriteCp1250Lines(const QString& path, const QStringList& lines, QString* un
     return WriteFileAtomically(path, bytes, error);
 }
 
-QString DefaultExportDirectory() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base + QStringLiteral("/vidoraw");
-}
+QString DefaultExportDirectory() { return UserDocumentsDirectory(); }
 
 } // namespace vidoraw
