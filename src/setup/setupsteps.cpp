@@ -103,7 +103,7 @@ TfPrevadzkaf::TfPrevadzkaf(AppContext& app, QWidget* parent)
     ePsc = r.newEdit(5);
     ePosta = r.newEdit(35);
     FormRows::makeDisplayOnly(ePosta);
-    r.addPairRow(QStringLiteral("&PSČ:"), ePsc, QStringLiteral("Pošta:"), ePosta);
+    r.addPairRow(QStringLiteral("PSČ:"), ePsc, QStringLiteral("Pošta:"), ePosta);
     eIban = r.addRow(QStringLiteral("I&BAN:"), 34);
     finish();
     onPickKeys(ePsc, [this] {
@@ -120,6 +120,14 @@ TfPrevadzkaf::TfPrevadzkaf(AppContext& app, QWidget* parent)
     if (!account.isEmpty())
         eIban->setText(records.value(module::kUcty, QStringLiteral("UCET"), {account},
                                      QStringLiteral("IBAN")));
+}
+
+bool TfPrevadzkaf::checkOnLeave(QWidget* control) {
+    // The post office shows as soon as the postal code is left.
+    if (control != ePsc || trimmedText(ePsc).isEmpty())
+        return true;
+    return LookupOrPick(app(), module::kPsc, QStringLiteral("PSC"), QStringLiteral("POSTA"),
+                        PickMode::LookUp, ePosta, ePsc);
 }
 
 bool TfPrevadzkaf::closeWithOk() {
@@ -218,7 +226,7 @@ TfMenaDphf::TfMenaDphf(AppContext& app, QWidget* parent)
     eMena = rows().newEdit(3);
     eMenaNazov = rows().newEdit(30);
     FormRows::makeDisplayOnly(eMenaNazov);
-    rows().addPairRow(QStringLiteral("&Mena:"), eMena, QString(), eMenaNazov);
+    rows().addPairRow(QStringLiteral("Mena:"), eMena, QString(), eMenaNazov);
     rgPlatca = new RadioGroup(QStringLiteral(" Platiteľ DPH "),
                               {QStringLiteral("Á&no, firma je platiteľ DPH"),
                                QStringLiteral("N&ie, firma nie je platiteľ DPH")},
@@ -436,7 +444,7 @@ void TfKontrolaf::refresh() {
     for (Item& item : items) {
         Table* t = records.table(item.module);
         const int n = t ? t->recordCount() : 0;
-        item.state->setText(n > 0 ? QStringLiteral("hotovo: %1 záznamov").arg(n)
+        item.state->setText(n > 0 ? QStringLiteral("hotovo (záznamov: %1)").arg(n)
                                   : QStringLiteral("chýba: zatiaľ žiadny záznam"));
     }
     lPzs->setText(records.system(QStringLiteral("KODPZS")).trimmed().isEmpty()

@@ -43,6 +43,7 @@ public:
 
 protected:
     bool closeWithOk() override;
+    bool checkOnLeave(QWidget* control) override;
 };
 
 // 2: the health-care provider's code and identifier in the system record.

@@ -235,7 +235,7 @@ void TestFirstDay::setUpStepsWriteTheRecords() {
         auto& s = As<TfKontrolaf>(d);
         QCOMPARE(int(s.items.size()), 4);
         QVERIFY(s.items[0].state->text().startsWith("chýba"));
-        QCOMPARE(s.items[3].state->text(), QString("hotovo: 3 záznamov"));
+        QCOMPARE(s.items[3].state->text(), QString("hotovo (záznamov: 3)"));
         QCOMPARE(s.lPzs->text(), QString("Kód PZS: P12345012345"));
         s.pressOk();
     });
