@@ -198,7 +198,7 @@ void TestInvoicingParameters::unknownCodeClearsItsName() {
     f.ui.queueAnswer(1);
     f.ui.queueDialog([&](QDialog& dialog) {
         auto& d = As<TfVlastnostm>(dialog);
-        Type(d, {"DMENA=EUR", "KURZ=0"});
+        Type(d, {"DMENA=GBP", "KURZ=0"}); // a currency the list does not hold
         d.eDmenaNazov->setText("zostalo z minula");
         d.pressOk();
         QVERIFY(d.isVisible());

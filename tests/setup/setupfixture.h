@@ -1,20 +1,15 @@
 #pragma once
 // The whole program on an empty data directory and settings directory, as at a shop's first
 // start, with the scripted interaction in place of the windows.
-#include "billing/billing.h"
-#include "codelists/codelists.h"
 #include "core/engine/table.h"
+#include "maintenance/allmodules.h"
 #include "core/interaction.h"
 #include "core/settings.h"
 #include "framework/records.h"
-#include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
 #include "setup/firstday.h"
 #include "shell/program.h"
-#include "shop/shop.h"
 #include "ui/scriptedinteraction.h"
-#include "users/users.h"
-#include "vouchers/vouchers.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,13 +28,7 @@ struct SetupFixture {
 
     SetupFixture() {
         SetSettingsDirectory(configDir.path());
-        RegisterShellModules(app);
-        RegisterCodeListModules(app);
-        RegisterUserModules(app);
-        RegisterInvoicingModules(app);
-        RegisterVoucherModules(app);
-        RegisterShopModules(app);
-        RegisterBillingModules(app);
+        RegisterAllModules(app);
         app.reports.setLauncher([](const QString&, const QStringList&) { return true; });
         start();
     }

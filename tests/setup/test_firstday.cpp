@@ -5,10 +5,12 @@
 #include "core/values.h"
 #include "framework/radiogroup.h"
 #include "framework/referencedata.h"
+#include "framework/tfdbform.h"
 #include "invoicing/vatrates.h"
 #include "setup/setupsteps.h"
 #include "testmain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -25,6 +27,7 @@ class TestFirstDay : public QObject {
 private slots:
     void firstStartFillsTheReferenceLists();
     void laterStartsLeaveTheListsAlone();
+    void demoShopChosen();
     void refreshKeepsTheShopsOwnRows();
     void referenceFiles_data();
     void referenceFiles();
@@ -97,6 +100,28 @@ void TestFirstDay::laterStartsLeaveTheListsAlone() {
     QCOMPARE(f.value(module::kTitul, "NAZOV", "Bc. Ing.", "NAZOV"), QString("Bc. Ing."));
 }
 
+void TestFirstDay::demoShopChosen() {
+    SetupFixture f;
+    bool made = false;
+    RegisterFirstDay(*f.program, f.app, [&](AppContext& app, QString*) {
+        made = &app == &f.app;
+        return true;
+    });
+    f.ui.queueDialog([](QDialog& d) {
+        auto& s = As<TfZaciatokf>(d);
+        s.rgVolba->setItemIndex(1);
+        s.pressOk();
+    });
+    QVERIFY(f.program->runStartSequence());
+    QVERIFY(made);
+    QVERIFY(f.ui.verifyNoSurprises());
+    QCOMPARE(f.ui.takeNoticeTexts(),
+             QStringList{"Ukážková prevádzka je pripravená: vymyslená firma, klienti, lekári, "
+                         "poukazy a faktúry dvoch mesiacov."});
+    // The demo shop brings its own code lists: none loaded beside them.
+    QCOMPARE(f.rows(module::kPoist), 0);
+}
+
 void TestFirstDay::refreshKeepsTheShopsOwnRows() {
     SetupFixture f;
     StartWithoutSetUp(f);
@@ -127,6 +152,18 @@ void TestFirstDay::refreshKeepsTheShopsOwnRows() {
     QCOMPARE(f.ui.takeNoticeTexts(),
              QStringList{"Referenčné údaje sú načítané: pridaných 0, aktualizovaných 3 záznamov."});
     QCOMPARE(f.rows(module::kPoist), 4);
+    // The command stands in the "Iné" menu of the lists that have shipped rows only.
+    QObject parent;
+    const auto commands = [&](int number) {
+        QStringList texts;
+        auto* m = dynamic_cast<TfDbForm*>(f.app.registry.module(number));
+        for (QAction* a : m->allOtherCommands(nullptr, &parent))
+            texts << a->text();
+        return texts;
+    };
+    QVERIFY(commands(module::kPoist).contains("Načítaj &referenčné údaje"));
+    QVERIFY(commands(module::kOkres).contains("Načítaj &referenčné údaje"));
+    QVERIFY(!commands(module::kZmluva).contains("Načítaj &referenčné údaje"));
 }
 
 void TestFirstDay::referenceFiles_data() {

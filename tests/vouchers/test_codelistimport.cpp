@@ -234,6 +234,8 @@ void TestCodeListImport::pricesWithoutAidsDoNothing() {
     ImportOpticalAids(f.app, dir.path(), nullptr);
     QVERIFY(f.ui.questions.isEmpty());
     QCOMPARE(Aids(f), aids);
+    // Said, not passed over in silence (missingFileIsSaid has the text).
+    QCOMPARE(f.ui.takeNoticeTexts().size(), 1);
 }
 
 void TestCodeListImport::missingFileIsSaid_data() {
