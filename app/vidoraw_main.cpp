@@ -3,6 +3,8 @@
 #include "core/base/qttranslations.h"
 #include "core/datadir.h"
 #include "core/interaction.h"
+#include "core/settings.h"
+#include "demoshop.h"
 #include "einvoice/einvoicecommands.h"
 #include "framework/helppages.h"
 #include "invoicing/invoicing.h"
@@ -10,6 +12,7 @@
 #include "programversion.h"
 #include "maintenance/maintenance.h"
 #include "shell/mainwindow.h"
+#include "setup/firstday.h"
 #include "shell/program.h"
 #include "shop/shop.h"
 #include "ui/qtinteraction.h"
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
                    QStringLiteral("Adresár údajov %1 sa nedá vytvoriť.").arg(dir));
         return 1;
     }
+    // The folders standing for the diskette drives exist before any command needs them.
+    EnsureDriveFolders();
     AppContext app;
     RegisterShellModules(app);
     RegisterCodeListModules(app);
@@ -68,6 +73,9 @@ int main(int argc, char** argv) {
     RegisterInvoicingCommands(program, app);
     RegisterBillingCommands(program, app);
     RegisterMaintenanceCommands(program, app);
+    RegisterFirstDay(program, app, [](AppContext& shop, QString* why) {
+        return MakeDemoShop(shop, DemoOptions{}, why);
+    });
     program.mainWindow()->show();
     program.start();
     return qapp.exec();

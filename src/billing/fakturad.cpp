@@ -140,7 +140,9 @@ bool TfFakturad::checkField(QWidget* control) {
         QString text = trimmedText(edit);
         qint64 value = 0;
         if (!IsIntegerText(text) || !IntegerFromText(text, value)) {
-            complain(QStringLiteral("Nesprávne celé číslo!"));
+            // The text names no field: it stands under the one refused.
+            ShowNotice(QStringLiteral("Chyba"), QStringLiteral("Nesprávne celé číslo!"),
+                       NoticeKind::Error, edit, true);
             return false;
         }
         if (value < low || value > high) {

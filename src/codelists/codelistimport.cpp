@@ -9,6 +9,7 @@
 #include "framework/appcontext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStatusTipEvent>
@@ -245,10 +246,32 @@ void ImportCsv(AppContext& app, const CodeList& list, const QString& fileName,
            owner);
 }
 
-template <class Import> void RunAfterSource(AppContext& app, int kind, QWidget* owner, Import run) {
+// Where the published lists come from, for the import window.
+const char* const kPublishedSource =
+    "Zdravotné poisťovne zverejňujú tieto súbory pre poskytovateľov na svojich webových "
+    "stránkach (časť pre poskytovateľov, číselníky); stiahnite ich do priečinka a ten tu "
+    "vyberte. Súbor môže mať ľubovoľný názov: program ho spozná podľa prvého riadku.";
+
+QString ImportDescription(const char* what) {
+    return QString::fromUtf8(what) + u'\n' + QString::fromUtf8(kPublishedSource);
+}
+
+template <class Import>
+void RunAfterSource(AppContext& app, int kind, const QString& description, QWidget* owner,
+                    Import run) {
     QString directory;
-    if (ChooseImportSource(app, kind, owner, directory))
+    if (ChooseImportSource(app, kind, owner, directory, description))
         run(app, directory, owner);
+}
+
+// The published file of kind is not in the folder: said, not passed over in silence.
+void NoPublishedFile(const QString& directory, const QString& kind, const QString& what,
+                     QWidget* owner) {
+    Notice(QStringLiteral("V priečinku %1 sa nenašiel súbor dávky %2 (%3). Import neprebehol; "
+                          "stiahnite súbor od zdravotnej poisťovne a vyberte priečinok, v "
+                          "ktorom je.")
+               .arg(QDir::toNativeSeparators(directory), kind, what),
+           owner);
 }
 
 } // namespace
@@ -258,8 +281,12 @@ void ImportDiagnoses(AppContext& app, const QString& directory, QWidget* owner) 
     if (!table)
         return;
     ImportData data;
-    if (!ReadPublished(directory, QStringLiteral("228"), *table, data, owner))
+    if (!ReadPublished(directory, QStringLiteral("228"), *table, data, owner)) {
+        if (data.path.isEmpty())
+            NoPublishedFile(directory, QStringLiteral("228"), QStringLiteral("číselník diagnóz"),
+                            owner);
         return;
+    }
     bool empty = false;
     if (!AskOverwrite(kDiagnoses, empty, owner))
         return;
@@ -283,8 +310,12 @@ void ImportOpticalAids(AppContext& app, const QString& directory, QWidget* owner
         return;
     ImportData aids;
     ImportData prices;
-    if (!ReadPublished(directory, QStringLiteral("268"), *table, aids, owner))
+    if (!ReadPublished(directory, QStringLiteral("268"), *table, aids, owner)) {
+        if (aids.path.isEmpty())
+            NoPublishedFile(directory, QStringLiteral("268"),
+                            QStringLiteral("číselník optických pomôcok"), owner);
         return;
+    }
     const bool withPrices = ReadPublished(directory, QStringLiteral("335"), *table, prices, owner);
     if (!withPrices && !prices.path.isEmpty())
         return; // a price file that was refused: nothing changes
@@ -321,6 +352,10 @@ void ImportOpticalAids(AppContext& app, const QString& directory, QWidget* owner
     Notice(QStringLiteral("Import optických pomôcok ukončený!") + AidsWithoutRate(*table), owner);
     if (withPrices)
         Notice(QStringLiteral("Import cien optických pomôcok ukončený!"), owner);
+    else
+        Notice(QStringLiteral("Súbor dávky 335 (ceny optických pomôcok) sa v priečinku "
+                              "nenašiel: ceny ostali, ako boli."),
+               owner);
 }
 
 void ImportDiagnosesCsv(AppContext& app, const QString& directory, QWidget* owner) {
@@ -332,16 +367,30 @@ void ImportOpticalAidsCsv(AppContext& app, const QString& directory, QWidget* ow
 }
 
 void RunDiagnosisImport(AppContext& app, QWidget* owner) {
-    RunAfterSource(app, 1, owner, ImportDiagnoses);
+    RunAfterSource(app, 1,
+                   ImportDescription("Dávka 228: číselník diagnóz s kódmi MKCH-10, ktoré "
+                                     "poisťovne uznávajú na poukazoch."),
+                   owner, ImportDiagnoses);
 }
 void RunOpticalAidImport(AppContext& app, QWidget* owner) {
-    RunAfterSource(app, 2, owner, ImportOpticalAids);
+    RunAfterSource(app, 2,
+                   ImportDescription("Dávka 268: číselník optických pomôcok (kódy a názvy). "
+                                     "Dávka 335: ich ceny a úhrady poisťovní; načíta sa spolu "
+                                     "s dávkou 268, ak je v tom istom priečinku."),
+                   owner, ImportOpticalAids);
 }
 void RunDiagnosisCsvImport(AppContext& app, QWidget* owner) {
-    RunAfterSource(app, 1, owner, ImportDiagnosesCsv);
+    RunAfterSource(app, 1,
+                   QStringLiteral("Súbor DG.CSV: diagnózy ako tabuľka uložená vo formáte CSV; "
+                                  "prvý riadok nesie názvy polí zoznamu diagnóz (KODD, NAZOV)."),
+                   owner, ImportDiagnosesCsv);
 }
 void RunOpticalAidCsvImport(AppContext& app, QWidget* owner) {
-    RunAfterSource(app, 2, owner, ImportOpticalAidsCsv);
+    RunAfterSource(app, 2,
+                   QStringLiteral("Súbor OPTPOM.CSV: optické pomôcky ako tabuľka uložená vo "
+                                  "formáte CSV; prvý riadok nesie názvy polí zoznamu pomôcok "
+                                  "(KODPOM a ďalšie)."),
+                   owner, ImportOpticalAidsCsv);
 }
 
 } // namespace vidoraw

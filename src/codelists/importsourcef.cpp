@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace vidoraw {
 
@@ -18,10 +20,20 @@ IniFile MainSettings() { return IniFile(QString::fromLatin1(kMainSettingsFile));
 } // namespace
 
 TfImportf::TfImportf(AppContext& app, QWidget* parent)
-    : TfSourceChoice(app, QStringLiteral("Import súboru"), parent) {}
+    : TfSourceChoice(app, QStringLiteral("Import súboru"), parent) {
+    lPopis = new QLabel(this);
+    lPopis->setWordWrap(true);
+    lPopis->setTextFormat(Qt::PlainText);
+    lPopis->setMinimumWidth(420);
+    lPopis->hide();
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(0, lPopis);
+}
 
-void TfImportf::prepare(int kind) {
+void TfImportf::prepare(int kind, const QString& description) {
     kind_ = kind;
+    lPopis->setText(description);
+    lPopis->setVisible(!description.isEmpty());
     const IniFile ini = MainSettings();
     const QString n = QString::number(kind);
     eCesta->setText(ini.readString(kSection, QStringLiteral("CESTA") + n));
@@ -50,9 +62,10 @@ QString TfImportf::sourceDirectory() const {
 
 void TfImportf::browse() { browseFolder(QStringLiteral("Všetky súbory (*)"), QString()); }
 
-bool ChooseImportSource(AppContext& app, int kind, QWidget* owner, QString& directory) {
+bool ChooseImportSource(AppContext& app, int kind, QWidget* owner, QString& directory,
+                        const QString& description) {
     TfImportf dialog(app, owner);
-    dialog.prepare(kind);
+    dialog.prepare(kind, description);
     if (owner)
         dialog.centreOver(owner);
     const bool ok = dialog.showModal() == QDialog::Accepted;

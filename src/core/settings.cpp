@@ -44,12 +44,19 @@ void SetSettingsDirectory(const QString& dir) {
     DirectoryOverride() = dir;
 }
 
+QString UserDocumentsDirectory() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    return base + QStringLiteral("/vidoraw");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Defaults
 
 namespace {
 
-enum class Base { None, Home, DataDir };
+enum class Base { None, Home, DataDir, Documents };
 
 struct DefaultEntry {
     const char* file;     // canonical bare name
@@ -91,13 +98,15 @@ const DefaultEntry kDefaults[] = {
     {kMain, "PRVKY", "FARBAAKTU", false, Base::None, "12910591"}, // RGB(255,255,196)
     {kMain, "PRVKY", "FARBANOOK", false, Base::None, "10526975"}, // RGB(255,160,160)
     // Paths and programs.
-    {kMain, "CESTY", "ADRARCH", false, Base::Home, "/ARCH/"},
+    {kMain, "CESTY", "ADRARCH", false, Base::Documents, "/Archív/"},
     {kMain, "CESTY", "RTFEDITOR", false, Base::None, ""}, // empty: the desktop's RTF handler
     {kMain, "CESTY", "DATA", false, Base::DataDir, ""},
     {kMain, "CESTY", "TLACIAREN", false, Base::None, "1"},
+    // The printer of reports (empty: the system's default printer).
+    {kMain, "TLAC", "MENO", false, Base::None, ""},
     // Directories standing for the diskette drives A: and B:.
-    {kMain, "MECHANIKY", "A", false, Base::Home, "/A/"},
-    {kMain, "MECHANIKY", "B", false, Base::Home, "/B/"},
+    {kMain, "MECHANIKY", "A", false, Base::Documents, "/Mechanika A/"},
+    {kMain, "MECHANIKY", "B", false, Base::Documents, "/Mechanika B/"},
     // New version install: source directory and kind (1 A:, 2 B:, 3 directory).
     {kMain, "NOVAVER", "CESTA", false, Base::Home, "/"},
     {kMain, "NOVAVER", "CO", false, Base::None, "1", 1, 3},
@@ -191,6 +200,8 @@ QString DefaultText(const DefaultEntry& e) {
         return QDir::homePath() + text;
     case Base::DataDir:
         return PreferredDataDirectory() + text;
+    case Base::Documents:
+        return UserDocumentsDirectory() + text;
     }
     return text;
 }
@@ -467,6 +478,16 @@ bool IniFile::removeKey(const QString& section, const QString& key) {
     settings->remove(stored);
     settings->sync();
     return settings->status() == QSettings::NoError;
+}
+
+bool EnsureDriveFolders() {
+    IniFile ini(QString::fromLatin1(kMainSettingsFile));
+    bool ok = true;
+    for (const char* drive : {"A", "B"}) {
+        const QString dir = ini.readString(QStringLiteral("MECHANIKY"), QString::fromLatin1(drive));
+        ok = (!dir.isEmpty() && QDir().mkpath(dir)) && ok;
+    }
+    return ok;
 }
 
 } // namespace vidoraw

@@ -27,6 +27,13 @@ QString SettingsDirectory();
 // An empty text goes back to the environment / default choice.
 void SetSettingsDirectory(const QString& dir);
 
+// The program's folder in the user's documents (without a trailing "/"): exports, the folders
+// that stand for the diskette drives, archives.
+QString UserDocumentsDirectory();
+// Creates the folders of the drives A: and B: (section MECHANIKY) when missing, so that the
+// "Mechanika A/B" commands always find their folder; false when one cannot be made.
+bool EnsureDriveFolders();
+
 // Default of a key as the text a settings file would hold (colours as their number, logical
 // values as 1/0); nullopt when the key has no default in the table. The file is a bare name.
 std::optional<QString> SettingDefault(const QString& file, const QString& section,

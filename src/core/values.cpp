@@ -415,17 +415,17 @@ bool IsIntegerQuiet(const QString& text) {
     return IntegerFromText(text, v);
 }
 
-bool CheckDecimal(const QString& text, QWidget* owner) {
+bool CheckDecimal(const QString& text, QWidget* owner, bool below) {
     if (IsDecimalQuiet(text)) return true;
     ShowNotice(kNoticeTitle, QStringLiteral(" Nesprávne desatinné číslo! "), NoticeKind::Error,
-               owner, false);
+               owner, below);
     return false;
 }
 
-bool CheckInteger(const QString& text, QWidget* owner) {
+bool CheckInteger(const QString& text, QWidget* owner, bool below) {
     if (IsIntegerQuiet(text)) return true;
     ShowNotice(kNoticeTitle, QStringLiteral(" Nesprávne celé číslo! "), NoticeKind::Error, owner,
-               false);
+               below);
     return false;
 }
 

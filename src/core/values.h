@@ -119,8 +119,9 @@ bool IntegerFromText(const QString& text, qint64& value);
 bool IsDecimalQuiet(const QString& text);
 bool IsIntegerQuiet(const QString& text);
 // As the quiet forms, and on failure show their error notice over owner's window.
-bool CheckDecimal(const QString& text, QWidget* owner);
-bool CheckInteger(const QString& text, QWidget* owner);
+// below: the message stands under owner, the field it refuses (its text names no field).
+bool CheckDecimal(const QString& text, QWidget* owner, bool below = false);
+bool CheckInteger(const QString& text, QWidget* owner, bool below = false);
 
 // Without its "/" a birth number is a whole number divisible by 11.
 bool BirthNumberValid(const QString& text);

@@ -1,5 +1,6 @@
 #include "framework/records.h"
 
+#include "core/engine/database.h"
 #include "core/engine/table.h"
 #include "core/engine/tableops.h"
 #include "core/values.h"
@@ -135,6 +136,41 @@ void CompleteRecord(const TableSchema& schema, Table& record) {
 
 QString OwnerField(AppContext& app, const QString& field) {
     return RecordReader(app).owner(field);
+}
+
+bool WriteRecord(AppContext& app, int moduleNumber, const QString& keyField, const QVariant& key,
+                 const QList<std::pair<QString, QVariant>>& values, QString* error) {
+    Table t;
+    if (!OpenRecords(app, moduleNumber, t, error))
+        return false;
+    WriteLock lock(*app.db);
+    const auto fail = [&](const QString& why) {
+        t.cancel();
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!lock.ok())
+        return fail(lock.error());
+    const std::optional<qint64> found = t.locate(keyField, {key}, false);
+    if (found) {
+        if (!t.gotoBookmark(*found) || !t.edit())
+            return fail(t.lastError());
+    } else {
+        const bool byCode = keyField.compare(QLatin1String("KOD"), Qt::CaseInsensitive) == 0;
+        const qint64 next = t.hasField(QStringLiteral("KOD")) && !byCode
+                                ? LastValue(t, QStringLiteral("KOD"), QStringLiteral("KOD")) + 1
+                                : 0;
+        if (!t.append() || !t.field(keyField).setValue(key) ||
+            (next > 0 && !t.field(QStringLiteral("KOD")).setValue(next)))
+            return fail(t.lastError());
+    }
+    for (const auto& [field, value] : values)
+        if (!t.field(field).setValue(value))
+            return fail(t.lastError());
+    if (!t.post() || !lock.commit())
+        return fail(t.lastError().isEmpty() ? lock.error() : t.lastError());
+    return true;
 }
 
 } // namespace vidoraw

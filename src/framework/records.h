@@ -70,4 +70,10 @@ void CompleteRecord(const TableSchema& schema, Table& record);
 // One field of the owner record, through a reader of its own.
 QString OwnerField(AppContext& app, const QString& field);
 
+// Writes fields of the record whose keyField holds key, in one write; a missing record is
+// added (with the next KOD when the values give none). False with the engine's reason.
+[[nodiscard]] bool WriteRecord(AppContext& app, int moduleNumber, const QString& keyField,
+                               const QVariant& key,
+                               const QList<std::pair<QString, QVariant>>& values, QString* error);
+
 } // namespace vidoraw

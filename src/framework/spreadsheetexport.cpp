@@ -4,6 +4,7 @@
 #include "core/datadir.h"
 #include "core/engine/table.h"
 #include "core/safefile.h"
+#include "core/settings.h"
 #include "framework/appcontext.h"
 #include "framework/tfdbform.h"
 

@@ -1,5 +1,7 @@
 #include "framework/tfdbform.h"
 
+#include "framework/referencedata.h"
+
 #include "core/interaction.h"
 #include "core/moduleregistry.h"
 #include "core/values.h"
@@ -11,6 +13,7 @@
 #include "framework/menuletters.h"
 #include "framework/records.h"
 #include "framework/radiogroup.h"
+#include "framework/referencedata.h"
 #include "framework/tfbrowse.h"
 
 #include <QAction>
@@ -478,8 +481,15 @@ QList<QAction*> TfDbForm::allOtherCommands(TfBrowse* browser, QObject* parent) {
     QList<QAction*> out = otherCommands(browser, parent);
     for (const CommandSource& source : extraCommands_)
         out << source(browser, parent);
+    if (HasReferenceData(number_)) {
+        auto* a = new QAction(QStringLiteral("Načítaj &referenčné údaje"), parent);
+        connect(a, &QAction::triggered, this,
+                [this, browser] { RunReferenceLoad(app(), number_, browser); });
+        out << a;
+    }
     return out;
 }
+
 
 QList<QAction*> TfDbForm::filterCommands(TfBrowse* browser, QObject* parent) {
     QList<QAction*> out;

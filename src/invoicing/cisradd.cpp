@@ -127,7 +127,7 @@ bool TfCisradd::checkField(QWidget* control) {
         complain(QStringLiteral("Pole nesmie byť prázdne!"));
         return false;
     }
-    return CheckInteger(text, this);
+    return CheckInteger(text, edit, true);
 }
 
 bool TfCisradd::checkOnLeave(QWidget* control) {

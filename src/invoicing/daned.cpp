@@ -45,7 +45,7 @@ void TfDaned::DefineList() {
 
 bool TfDaned::checkField(QWidget* control) {
     auto* edit = qobject_cast<QLineEdit*>(control);
-    return !edit || CheckInteger(trimmedText(edit), this);
+    return !edit || CheckInteger(trimmedText(edit), edit, true);
 }
 
 bool TfDaned::CheckFields() {

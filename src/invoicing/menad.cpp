@@ -20,8 +20,9 @@ TableSchema TfMenad::Schema() {
     s.fields = {{"KOD", 'I', 0}, {"KODMENY", 'A', 3}, {"MENA", 'A', 30}};
     s.indexes = {IndexDef::Primary({"KOD"}), IndexDef::Secondary("MENA", {"MENA"}),
                  IndexDef::Secondary("KODMENY", {"KODMENY"})};
-    s.initialRows = {QStringLiteral("1|Sk|Slovenská koruna"), QStringLiteral("2|Čk|Česká koruna"),
-                     QStringLiteral("3|USD|Americký dolár")};
+    // The euro first: the owner's default currency must be in the list.
+    s.initialRows = {QStringLiteral("1|EUR|Euro"), QStringLiteral("2|Sk|Slovenská koruna"),
+                     QStringLiteral("3|Čk|Česká koruna"), QStringLiteral("4|USD|Americký dolár")};
     return s;
 }
 

@@ -60,7 +60,7 @@ bool TfTextfad::checkField(QWidget* control) {
         const QString text = NormalizeDecimal(edit->text().trimmed());
         if (text != edit->text())
             edit->setText(text);
-        return CheckDecimal(text, this);
+        return CheckDecimal(text, edit, true);
     }
     if (control == eDph) {
         qint64 rate = 0;

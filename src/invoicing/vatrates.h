@@ -12,11 +12,13 @@ class RecordReader;
 
 using VatRates = std::array<int, 3>;
 
-// The rates while the tax levels hold no row.
-inline constexpr VatRates kDefaultVatRates{0, 6, 23};
+// The rates when neither the tax levels nor the rates shipped with the program hold a row:
+// those of Slovakia since 2025.
+inline constexpr VatRates kDefaultVatRates{5, 19, 23};
 
 // The rates of the row with the latest year and month not after the date's; for a date before
-// every row those of the earliest row; without rows the defaults.
+// every row those of the earliest row. Without rows, the Slovak rates shipped with the program
+// (data/reference/DANE.txt) by the same rule, else the defaults.
 VatRates VatRatesAt(AppContext& app, const QDate& date);
 VatRates VatRatesAt(RecordReader& records, const QDate& date);
 

@@ -109,7 +109,7 @@ bool TfVlastnostm::check(QWidget* control) {
     auto* e = qobject_cast<QLineEdit*>(control);
     if (e == eKurz) {
         const QString text = DecimalText(eKurz);
-        if (!CheckDecimal(text, this))
+        if (!CheckDecimal(text, eKurz, true))
             return false;
         double rate = 0;
         DecimalFromText(text, rate);
@@ -118,10 +118,10 @@ bool TfVlastnostm::check(QWidget* control) {
             return false;
         }
     } else if (e == eSplat) {
-        return CheckInteger(trimmedText(eSplat), this);
+        return CheckInteger(trimmedText(eSplat), eSplat, true);
     } else if (e == eDolnyokraj || e == ePdm || e == ePdmz) {
         const QString text = trimmedText(e);
-        if (!CheckInteger(text, this))
+        if (!CheckInteger(text, e, true))
             return false;
         qint64 v = 0;
         IntegerFromText(text, v);
@@ -133,7 +133,7 @@ bool TfVlastnostm::check(QWidget* control) {
             return false;
         }
     } else if (e == ePosunxf || e == ePosunyf) {
-        return CheckDecimal(DecimalText(e), this);
+        return CheckDecimal(DecimalText(e), e, true);
     }
     return true;
 }

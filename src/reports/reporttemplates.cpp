@@ -30,18 +30,22 @@ void TemplateError(const QString& name, const QString& why, QWidget* owner) {
 
 } // namespace
 
-QString TemplateDirectory() {
-    if (!TemplateDirectoryOverride().isEmpty())
-        return TemplateDirectoryOverride();
+QString ShippedDataDirectory(const QString& name) {
     const QString beside =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/templates"));
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/") + name);
     if (QFileInfo(beside).isDir())
         return beside;
 #ifdef VIDORAW_SOURCE_DATA
-    return QDir::cleanPath(QStringLiteral(VIDORAW_SOURCE_DATA) + QStringLiteral("/templates"));
+    return QDir::cleanPath(QStringLiteral(VIDORAW_SOURCE_DATA) + u'/' + name);
 #else
     return beside;
 #endif
+}
+
+QString TemplateDirectory() {
+    if (!TemplateDirectoryOverride().isEmpty())
+        return TemplateDirectoryOverride();
+    return ShippedDataDirectory(QStringLiteral("templates"));
 }
 
 void SetTemplateDirectory(const QString& directory) { TemplateDirectoryOverride() = directory; }

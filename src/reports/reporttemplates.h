@@ -23,6 +23,9 @@ namespace vidoraw {
 class Database;
 class ReportWriter;
 
+// A folder of the data shipped with the program (templates, reference): data/<name> beside the
+// program's folder when it exists, else that of the source tree the program was built from.
+QString ShippedDataDirectory(const QString& name);
 // Where templates are looked for: the folder set here (tests), else data/templates beside the
 // program's folder (<program dir>/../data/templates) when it exists, else the data/templates
 // of the source tree the program was built from.

@@ -3,6 +3,7 @@
 #include "core/base/codepage.h"
 #include "core/datadir.h"
 #include "core/interaction.h"
+#include "core/settings.h"
 #include "reports/format/reportpainter.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,14 @@ QString ReportWriter::DefaultReportFileName() {
 }
 
 QPrinter& ReportWriter::printer() {
-    if (!printerObject)
+    if (!printerObject) {
         printerObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer chosen in the shop's set-up, while it is installed.
+        const QString chosen = IniFile(QString::fromLatin1(kMainSettingsFile))
+                                   .readString(QStringLiteral("TLAC"), QStringLiteral("MENO"));
+        if (!chosen.isEmpty() && QPrinterInfo::availablePrinterNames().contains(chosen))
+            printerObject->setPrinterName(chosen);
+    }
     return *printerObject;
 }
 

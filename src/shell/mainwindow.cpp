@@ -108,6 +108,8 @@ void TfHlavny::buildMenus() {
     add(m, "Systém/Zmena &hesla ...", QStringLiteral("Zmena &hesla ..."));
     add(m, "Systém/V&lastník ...", QStringLiteral("V&lastník ..."));
     add(m, "Systém/Na&stavenia ...", QStringLiteral("Na&stavenia ..."));
+    add(m, "Systém/Úvodné &nastavenie prevádzky ...",
+        QStringLiteral("Úvodné &nastavenie prevádzky ..."));
     add(m, "Systém/O pro&grame ...", QStringLiteral("O pro&grame ..."));
     m->addSeparator();
     add(m, "Systém/&Koniec", QStringLiteral("&Koniec"));
@@ -220,6 +222,8 @@ void TfHlavny::buildMenus() {
     // The commands with a hint of their own; the others show their caption.
     const std::pair<const char*, const char*> hints[] = {
         {"Systém/Zmena &hesla ...", "Umožní zmeniť heslo pre plný prístup"},
+        {"Systém/Úvodné &nastavenie prevádzky ...",
+         "Sprievodca nastavením prevádzky: firma, poskytovateľ, mena, DPH, priečinky, tlačiareň"},
         {"Pomoc/&Príručka", "Otvorí príručku programu"},
         {"Číselníky/Časté pou&kazy", "Zoznam častých poukazov"},
         {"Číselníky/H&eslá", "Zoznam hesiel"},

@@ -36,7 +36,7 @@ bool TfOkraje::checkMargin(QLineEdit* edit) {
     const QString text = NormalizeDecimal(edit->text().trimmed());
     if (text != edit->text())
         edit->setText(text);
-    return CheckDecimal(text, this);
+    return CheckDecimal(text, edit, true);
 }
 
 bool TfOkraje::checkOnLeave(QWidget* control) {

@@ -117,7 +117,7 @@ bool TfPosunzd::checkField(QWidget* control) {
     const QString text = NormalizeDecimal(edit->text().trimmed());
     if (text != edit->text())
         edit->setText(text);
-    return CheckDecimal(text, this);
+    return CheckDecimal(text, edit, true);
 }
 
 } // namespace vidoraw

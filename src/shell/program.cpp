@@ -1,12 +1,14 @@
 #include "shell/program.h"
 
 #include "core/interaction.h"
+#include "core/engine/tableops.h"
 #include "core/settings.h"
 #include "core/values.h"
 #include "framework/desktopfile.h"
 #include "framework/filter1d.h"
 #include "framework/filterd.h"
 #include "framework/nastavd.h"
+#include "framework/records.h"
 #include "framework/views.h"
 #include "shell/farbyprvkovf.h"
 #include "shell/farbyzoznamovf.h"
@@ -79,6 +81,7 @@ bool Program::create(const QString& dataDirectory, QString* error) {
         return false;
     app_.db = db_.get();
     app_.registry.setDatabase(db_.get());
+    newData_ = !Table(db_.get(), QStringLiteral("SYSTEM.DB")).exists();
     app_.reports.setReportFileName(ReportWriter::DefaultReportFileName());
     window_ = std::make_unique<TfHlavny>(app_);
     window_->onClose = [this] { end(); };
@@ -154,7 +157,18 @@ bool Program::runStartSequence() {
     if (app_.ajsdph.isEmpty())
         app_.ajsdph = QStringLiteral("N");
     applyListFont();
+    if (firstStart && (newData_ || shopNotSetUp()))
+        firstStart();
     return true;
+}
+
+bool Program::shopNotSetUp() {
+    RecordReader records(app_);
+    if (!records.owner(QStringLiteral("NAZOV")).trimmed().isEmpty() ||
+        !records.owner(QStringLiteral("ICO")).trimmed().isEmpty())
+        return false;
+    Table* insurers = records.table(module::kPoist);
+    return !insurers || IsTableEmpty(*insurers);
 }
 
 void Program::applyListFont() {

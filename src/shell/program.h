@@ -53,6 +53,14 @@ public:
     std::function<QStringList()> loggedInUsers;
     // Loads the VAT rates in force into the context (the create step runs it).
     std::function<void()> loadVatRates;
+    // A shop's first day: runs at the end of the start sequence while the shop is not set up
+    // (data created by this start, or no owner's name, IČO nor insurer yet).
+    std::function<void()> firstStart;
+
+    // The create step found no data and made them.
+    bool createdNewData() const { return newData_; }
+    // Nothing of the shop entered yet: no owner's name or IČO and no insurer.
+    bool shopNotSetUp();
 
 signals:
     void started();
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<TfHlavny> window_;
     QTimer startTimer_;
+    bool newData_ = false;
 };
 
 // Makes the modules of the application core known to the registry (1, 4, 24, 25).

@@ -205,9 +205,11 @@ bool EnsureOwnerRecord(AppContext& app) {
     t.field("POSUNYF").setValue(5.0);
     t.field("AJSDPH").setAsString(QStringLiteral("N"));
     t.field("KODZAOK").setValue(2.0);
-    t.field("MENA").setAsString(QStringLiteral("Sk"));
-    t.field("DMENA").setAsString(QStringLiteral("EUR"));
-    t.field("KURZ").setValue(30.1234);
+    // The euro since 2009; the crown stays the additional currency at the fixed conversion
+    // rate, for documents of the crown years.
+    t.field("MENA").setAsString(QStringLiteral("EUR"));
+    t.field("DMENA").setAsString(QStringLiteral("Sk"));
+    t.field("KURZ").setValue(30.126);
     t.field("ZOBRAZDM").setAsString(QStringLiteral("N"));
     t.field("PO").setAsString(QStringLiteral("N"));
     if (!t.post() || !lock.commit()) {

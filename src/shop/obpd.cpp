@@ -216,7 +216,7 @@ bool TfObpd::checkField(QWidget* control) {
         return true;
     }
     if (control == eyes->eDialky || control == eyes->eBlizko)
-        return CheckInteger(trimmedText(static_cast<QLineEdit*>(control)), this);
+        return CheckInteger(trimmedText(static_cast<QLineEdit*>(control)), control, true);
     if (control == eKods)
         return checkTypeCode(eKods, eNazovS, module::kTypskl);
     if (control == eKodr)

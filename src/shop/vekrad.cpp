@@ -293,7 +293,7 @@ bool TfVekrad::checkField(QWidget* control) {
     if (control == ePsc)
         return CheckPostalCode(app(), address());
     if (control == eyes->eDialky || control == eyes->eBlizko)
-        return CheckInteger(trimmedText(static_cast<QLineEdit*>(control)), this);
+        return CheckInteger(trimmedText(static_cast<QLineEdit*>(control)), control, true);
     if (auto* e = qobject_cast<QLineEdit*>(control))
         return checkPrice(e);
     return true;

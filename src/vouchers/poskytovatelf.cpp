@@ -16,26 +16,29 @@ TfPoskytovatelf::TfPoskytovatelf(AppContext& app, QWidget* parent) : TfMojForm(a
     eIdentpzs->setText(SystemField(app, QStringLiteral("IDENTPZS")));
 }
 
-bool TfPoskytovatelf::closeWithOk() {
-    const QString code = trimmedText(eKodpzs);
+bool TfPoskytovatelf::closeWithOk() { return SaveProviderCodes(*this, eKodpzs, eIdentpzs); }
+
+bool SaveProviderCodes(TfMojForm& form, QLineEdit* eCode, QLineEdit* eIdent) {
+    const QString code = TfMojForm::trimmedText(eCode);
     if (code.size() != 12) {
         ShowNotice(QStringLiteral("Oznam"), QStringLiteral("Kód PZS musí byť dlhý 12 znakov!"),
-                   NoticeKind::Information, this);
-        failField(eKodpzs);
+                   NoticeKind::Information, &form);
+        form.failField(eCode);
         return false;
     }
-    if (trimmedText(eIdentpzs).isEmpty())
-        eIdentpzs->setText(code.left(6));
-    const QString ident = trimmedText(eIdentpzs);
+    if (TfMojForm::trimmedText(eIdent).isEmpty())
+        eIdent->setText(code.left(6));
+    const QString ident = TfMojForm::trimmedText(eIdent);
     if (ident.size() != 6) {
-        ShowNotice(QStringLiteral("Oznam"), QStringLiteral("Kód PZS musí byť dlhý 6 znakov!"),
-                   NoticeKind::Information, this);
-        failField(eIdentpzs);
+        ShowNotice(QStringLiteral("Oznam"),
+                   QStringLiteral("Identifikátor PZS musí byť dlhý 6 znakov!"),
+                   NoticeKind::Information, &form);
+        form.failField(eIdent);
         return false;
     }
-    return WriteSystemFields(app(),
+    return WriteSystemFields(form.app(),
                              {{QStringLiteral("KODPZS"), code}, {QStringLiteral("IDENTPZS"), ident}},
-                             this);
+                             &form);
 }
 
 } // namespace vidoraw

@@ -18,4 +18,9 @@ protected:
     bool closeWithOk() override;
 };
 
+// Checks the code (12 characters) and the identifier (6, the code's first 6 when empty) of
+// the two boxes of form and writes them into the system record; a refused one is marked and
+// answered false.
+bool SaveProviderCodes(TfMojForm& form, QLineEdit* code, QLineEdit* identifier);
+
 } // namespace vidoraw

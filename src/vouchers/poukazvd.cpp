@@ -653,7 +653,7 @@ bool TfPoukazvd::checkInsurer() {
 
 bool TfPoukazvd::checkDistance(QLineEdit* edit) {
     // The box holds four characters: whatever passes fits the table's field.
-    return CheckInteger(trimmedText(edit), this);
+    return CheckInteger(trimmedText(edit), edit, true);
 }
 
 bool TfPoukazvd::checkListCode(QLineEdit* code, QLineEdit* name, int module) {

@@ -21,9 +21,12 @@ private slots:
 
 namespace {
 
-// An invoicing shop on top of the billing fixture: rates 0, 6, 23 (no tax rows), two
+// An invoicing shop on top of the billing fixture: rates 0, 6, 23 (one tax row), two
 // decimals, the codes an invoice checks, and aids at each rate and one at none of them.
 void SeedInvoicingShop(BillingFixture& f, bool vatPayer) {
+    QVERIFY(f.addRow(30, {{"KOD", "1"}, {"ROK", "1993"}, {"MESIAC", "1"}, {"SADZBA1", "0"},
+                          {"SADZBA2", "6"}, {"SADZBA3", "23"}}));
+    f.app.vatRates = {0, 6, 23};
     QVERIFY(f.addRow(13, {{"KOD", "2"}, {"KODPOM", "00006"}, {"NAZOV", "Sklá"}, {"DPH", "6"}}));
     QVERIFY(f.addRow(13, {{"KOD", "3"}, {"KODPOM", "00023"}, {"NAZOV", "Rám"}, {"DPH", "23"}}));
     QVERIFY(f.addRow(13, {{"KOD", "4"}, {"KODPOM", "00019"}, {"NAZOV", "Iné"}, {"DPH", "19"}}));

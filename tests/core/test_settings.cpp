@@ -86,12 +86,15 @@ private slots:
         row("normal field", main, "PRVKY", "FARBAOK", "color", "rgb(255,255,255)");
         row("current field", main, "PRVKY", "FARBAAKTU", "color", "rgb(255,255,196)");
         row("incorrect field", main, "PRVKY", "FARBANOOK", "color", "rgb(255,160,160)");
-        row("archive directory", main, "CESTY", "ADRARCH", "string", Home() + "/ARCH/");
+        row("archive directory", main, "CESTY", "ADRARCH", "string",
+            UserDocumentsDirectory() + "/Archív/");
         row("rtf editor", main, "CESTY", "RTFEDITOR", "string", "");
         row("receipt directory", main, "CESTY", "DATA", "string", PreferredDataDirectory());
         row("envelope printer", main, "CESTY", "TLACIAREN", "string", "1");
-        row("drive A", main, "MECHANIKY", "A", "string", Home() + "/A/");
-        row("drive B", main, "MECHANIKY", "B", "string", Home() + "/B/");
+        // The drives are folders under the user's documents.
+        row("drive A", main, "MECHANIKY", "A", "string", UserDocumentsDirectory() + "/Mechanika A/");
+        row("drive B", main, "MECHANIKY", "B", "string", UserDocumentsDirectory() + "/Mechanika B/");
+        row("report printer", main, "TLAC", "MENO", "string", "");
         row("new version path", main, "NOVAVER", "CESTA", "string", Home() + "/");
         row("new version kind", main, "NOVAVER", "CO", "int", "1");
         row("import path", main, "IMPORT", "CESTA2", "string", Home() + "/");

@@ -165,6 +165,11 @@ void TestInvoicingForms::checksFailInOrder() {
     const QList<RecordedNotice> shown = f.ui.takeNotices();
     QCOMPARE(TextsOf(shown), QStringList{message});
     QCOMPARE(shown[0].title, title);
+    // A message that names no field stands under the field it refuses.
+    if (message.contains(QLatin1String("Nesprávne"))) {
+        QCOMPARE(f.ui.placements.first().owner, static_cast<QWidget*>(Edit(m, focus)));
+        QVERIFY(f.ui.placements.first().below);
+    }
     QCOMPARE(m.table().recordCount(), before);
     QVERIFY(f.ui.verifyNoSurprises());
 }

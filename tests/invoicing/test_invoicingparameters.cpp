@@ -70,11 +70,11 @@ void TestInvoicingParameters::showsTheOwnersValues() {
         // The defaults of a new owner record.
         QCOMPARE(d.eKodzaok->text(), QString("2"));
         QCOMPARE(d.eZaokruh->text(), QString("Na desaťhalierniky"));
-        QCOMPARE(d.eMena->text(), QString("Sk"));
-        QCOMPARE(d.eMenaNazov->text(), QString("Slovenská koruna"));
-        QCOMPARE(d.eDmena->text(), QString("EUR"));
-        QCOMPARE(d.eDmenaNazov->text(), QString());
-        QCOMPARE(d.eKurz->text(), QString("30,1234"));
+        QCOMPARE(d.eMena->text(), QString("EUR"));
+        QCOMPARE(d.eMenaNazov->text(), QString("Euro"));
+        QCOMPARE(d.eDmena->text(), QString("Sk"));
+        QCOMPARE(d.eDmenaNazov->text(), QString("Slovenská koruna"));
+        QCOMPARE(d.eKurz->text(), QString("30,126"));
         QCOMPARE(d.ePosunxf->text(), QString("5"));
         QVERIFY(!d.cbAjsdph->isChecked());
         QVERIFY(d.cbZobrazdm->isChecked());
@@ -173,7 +173,7 @@ void TestInvoicingParameters::rateLimits() {
     if (!accepted) {
         QCOMPARE(f.ui.takeNoticeTexts(),
                  QStringList{"Prípustná hodnota pre kurz : 0,0001 - 10000 !"});
-        QCOMPARE(OwnerField(f.app, "KURZ"), QString("30,1234"));
+        QCOMPARE(OwnerField(f.app, "KURZ"), QString("30,126"));
         return;
     }
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
@@ -198,7 +198,7 @@ void TestInvoicingParameters::unknownCodeClearsItsName() {
     f.ui.queueAnswer(1);
     f.ui.queueDialog([&](QDialog& dialog) {
         auto& d = As<TfVlastnostm>(dialog);
-        Type(d, {"DMENA=EUR", "KURZ=0"});
+        Type(d, {"DMENA=GBP", "KURZ=0"}); // a currency the list does not hold
         d.eDmenaNazov->setText("zostalo z minula");
         d.pressOk();
         QVERIFY(d.isVisible());

@@ -40,10 +40,11 @@ void TestInvoicingTables::freshTables_data() {
                                              "4:POPIS=Na celé desaťkorunáčky",
                                              "5:POPIS=Na celé stokorunáčky",
                                              "6:POPIS=Na päťdesiathalierniky"};
-    QTest::newRow("currencies") << 34 << "MENA.DB" << 3
-                                << QStringList{"1:KODMENY=Sk", "1:MENA=Slovenská koruna",
-                                               "2:KODMENY=Čk", "2:MENA=Česká koruna",
-                                               "3:KODMENY=USD", "3:MENA=Americký dolár"};
+    QTest::newRow("currencies") << 34 << "MENA.DB" << 4
+                                << QStringList{"1:KODMENY=EUR", "1:MENA=Euro",
+                                               "2:KODMENY=Sk", "2:MENA=Slovenská koruna",
+                                               "3:KODMENY=Čk", "3:MENA=Česká koruna",
+                                               "4:KODMENY=USD", "4:MENA=Americký dolár"};
     QTest::newRow("accounts") << 29 << "UCTY.DB" << 0 << QStringList();
     QTest::newRow("banks") << 28 << "kodb.DB" << 11
                            << QStringList{"1:KODB=4900", "1:NAZOV=ISTROBANKA", "1:SKRATKAS=",

@@ -1,6 +1,9 @@
 #include "invoicingfixture.h"
 #include "invoicing/daned.h"
 #include "invoicing/vatrates.h"
+#include "framework/referencedata.h"
+
+#include <QScopeGuard>
 #include "testmain.h"
 
 using namespace vidoraw;
@@ -15,6 +18,7 @@ private slots:
     void ratesOfTheRun_data();
     void ratesOfTheRun();
     void startLoadsTheRatesOfTheRun();
+    void withoutRowsOrShippedRates();
 };
 
 namespace {
@@ -52,7 +56,13 @@ void TestVatRates::ratesAt_data() {
     QTest::newRow("year before every row, earliest row")
         << QStringList{"2004-01:0,19,19", "2011-03:0,10,20"} << QDate(2003, 6, 1)
         << "0,19,19";
-    QTest::newRow("no rows, defaults") << QStringList() << QDate(2010, 1, 1) << "0,6,23";
+    // Without rows the Slovak rates shipped with the program, by the same rule.
+    QTest::newRow("no rows, shipped rates of 2010") << QStringList() << QDate(2010, 1, 1)
+                                                    << "0,10,19";
+    QTest::newRow("no rows, shipped rates of 2025") << QStringList() << QDate(2025, 3, 1)
+                                                    << "5,19,23";
+    QTest::newRow("no rows, before the shipped ones") << QStringList() << QDate(2001, 1, 1)
+                                                      << "0,19,19";
 }
 
 void TestVatRates::ratesAt() {
@@ -102,6 +112,14 @@ void TestVatRates::startLoadsTheRatesOfTheRun() {
     QVERIFY(day.either([&](const QDate& d) {
         return f.app.vatRates == (d.year() == year ? VatRates{1, 2, 3} : VatRates{4, 5, 6});
     }));
+}
+
+void TestVatRates::withoutRowsOrShippedRates() {
+    QTemporaryDir nothing;
+    SetReferenceDataDirectory(nothing.path());
+    const auto back = qScopeGuard([] { SetReferenceDataDirectory(QString()); });
+    InvoicingFixture f;
+    QCOMPARE(Text(VatRatesAt(f.app, QDate(2010, 1, 1))), QString("5,19,23"));
 }
 
 VIDORAW_TEST(TestVatRates)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 
 using namespace vidoraw;
@@ -75,6 +76,8 @@ private slots:
     void refusedFileChangesNothing();
     void aidsAndPricesWithEmptying();
     void pricesWithoutAidsDoNothing();
+    void missingFileIsSaid_data();
+    void missingFileIsSaid();
     void emptyingRefusedWhileOthersWork();
     void csvFiles_data();
     void csvFiles();
@@ -231,6 +234,45 @@ void TestCodeListImport::pricesWithoutAidsDoNothing() {
     ImportOpticalAids(f.app, dir.path(), nullptr);
     QVERIFY(f.ui.questions.isEmpty());
     QCOMPARE(Aids(f), aids);
+    // Said, not passed over in silence (missingFileIsSaid has the text).
+    QCOMPARE(f.ui.takeNoticeTexts().size(), 1);
+}
+
+void TestCodeListImport::missingFileIsSaid_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file"); // another file in the folder
+    QTest::addColumn<QString>("what");
+    QTest::newRow("diagnoses, empty folder") << "228" << "" << "číselník diagnóz";
+    QTest::newRow("aids, empty folder") << "268" << "" << "číselník optických pomôcok";
+    QTest::newRow("aids, only prices") << "268" << "Q|335|" << "číselník optických pomôcok";
+    QTest::newRow("diagnoses, only aids") << "228" << "P|268|" << "číselník diagnóz";
+}
+
+// An import that finds no file of its kind says so and where it looked, and changes nothing.
+void TestCodeListImport::missingFileIsSaid() {
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    VouchersFixture f;
+    f.seed();
+    const QMap<QString, QString> aids = Aids(f);
+    const QMap<QString, QString> diagnoses = Diagnoses(f);
+    QTemporaryDir dir;
+    if (!file.isEmpty())
+        WriteFile(dir.path(), "1.TXT", Lines({file, "h", "1|00001|99|99"}));
+    if (kind == "228")
+        ImportDiagnoses(f.app, dir.path(), nullptr);
+    else
+        ImportOpticalAids(f.app, dir.path(), nullptr);
+    const QStringList notices = f.ui.takeNoticeTexts();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].startsWith("V priečinku " + QDir::toNativeSeparators(dir.path()) +
+                                   " sa nenašiel súbor dávky " + kind + " ("),
+             qPrintable(notices[0]));
+    QFETCH(QString, what);
+    QVERIFY(notices[0].contains(what));
+    QVERIFY(f.ui.questions.isEmpty());
+    QCOMPARE(Aids(f), aids);
+    QCOMPARE(Diagnoses(f), diagnoses);
 }
 
 void TestCodeListImport::emptyingRefusedWhileOthersWork() {
@@ -248,7 +290,9 @@ void TestCodeListImport::emptyingRefusedWhileOthersWork() {
              (QStringList{"Pre vymazanie tabuľky je potrebný exkluzívny-výhradný prístup k tabuľke. "
                           "Všetci ostatní užívatelia musia ukončiť program.",
                           "Import optických pomôcok ukončený!\nBez sadzby DPH ostali pomôcky (3): "
-                          "00001, 10001, 20002. Na poukaze sa nedajú rozdeliť podľa DPH."}));
+                          "00001, 10001, 20002. Na poukaze sa nedajú rozdeliť podľa DPH.",
+                          "Súbor dávky 335 (ceny optických pomôcok) sa v priečinku nenašiel: "
+                          "ceny ostali, ako boli."}));
     // Not emptied: the old aids stay beside the new one.
     QCOMPARE(Aids(f).keys(), (QList<QString>{"00001", "10001", "20002"}));
 }
@@ -313,6 +357,9 @@ void TestCodeListImport::sourceDialog() {
     f.ui.queueDialog([&](QDialog& d) {
         auto& s = As<TfImportf>(d);
         QCOMPARE(s.windowTitle(), QString("Import súboru"));
+        // The window says what the file is and where a shop gets it.
+        QVERIFY(s.lPopis->text().startsWith("Súbor DG.CSV"));
+        QVERIFY(!s.lPopis->isHidden());
         QVERIFY(s.rbAdresar->isChecked());
         QCOMPARE(s.eCesta->text(), folder.path() + '/');
         QVERIFY(s.eCesta->isEnabled());

@@ -87,7 +87,7 @@ void TestProviderDialog::codeAndIdentifier_data() {
                                     << "Kód PZS musí byť dlhý 12 znakov!" << "code" << "";
     QTest::newRow("code empty") << "" << "" << "Kód PZS musí byť dlhý 12 znakov!" << "code" << "";
     QTest::newRow("identifier of five") << "P12345678901" << "ABC12"
-                                        << "Kód PZS musí byť dlhý 6 znakov!" << "identifier" << "";
+                                        << "Identifikátor PZS musí byť dlhý 6 znakov!" << "identifier" << "";
 }
 
 void TestProviderDialog::codeAndIdentifier() {

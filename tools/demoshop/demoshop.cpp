@@ -7,6 +7,7 @@
 #include "core/values.h"
 #include "framework/appcontext.h"
 #include "framework/notes.h"
+#include "framework/records.h"
 #include "framework/systemrecord.h"
 #include "billing/billing.h"
 #include "framework/tfdbform.h"
@@ -286,7 +287,12 @@ bool WriteInvoiceCustomers(AppContext& app, QString* error) {
     TableFiller accounts(app, module::kUcty, error);
     TableFiller symbols(app, module::kKs, error);
     TableFiller currencies(app, module::kMena, error);
-    return currencies.add({{"KODMENY", "EUR"}, {"MENA", QStringLiteral("Euro")}}) &&
+    // The euro heads the currencies of a new shop already.
+    const bool euroListed = !RecordReader(app)
+                                 .value(module::kMena, QStringLiteral("KODMENY"),
+                                        {QStringLiteral("EUR")}, QStringLiteral("KOD"))
+                                 .isEmpty();
+    return (euroListed || currencies.add({{"KODMENY", "EUR"}, {"MENA", QStringLiteral("Euro")}})) &&
            accounts.add({{"UCET", "VUB1"}, {"NAZOV", QStringLiteral("Všeobecná úverová banka")},
                          {"POBOCKA", QStringLiteral("Košice")}, {"CISUCET", "1234567899"},
                          {"KODBAN", "0200"}, {"PBN", "B"},
