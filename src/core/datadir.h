@@ -16,7 +16,8 @@ QString PreferredDataDirectory();
 // directory exists afterwards; the path is answered either way so that the caller can name it.
 QString ChooseDataDirectory(bool* ok = nullptr);
 
-// The user's folder for files vidoraw hands out (exported lists, reports kept as PDF):
+// The user's folder for files vidoraw hands out (exported lists, reports kept as PDF, the
+// folders that stand for the diskette drives, archives):
 // vidoraw in the user's documents (in the cache where there are no documents). No trailing "/".
 QString UserDocumentsDirectory();
 

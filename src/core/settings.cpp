@@ -44,13 +44,6 @@ void SetSettingsDirectory(const QString& dir) {
     DirectoryOverride() = dir;
 }
 
-QString UserDocumentsDirectory() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return base + QStringLiteral("/vidoraw");
-}
-
 // ---------------------------------------------------------------------------------------------
 // Defaults
 

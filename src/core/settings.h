@@ -5,6 +5,8 @@
 // The files are written as plain INI that any other reader understands: "[SECTION]" headers,
 // "KEY=value" lines, keys and sections keep their case, values are not escaped. Sections and
 // keys compare without regard to case, as INI readers always did.
+#include "core/datadir.h" // UserDocumentsDirectory: the folders of the drives live there
+
 #include <QColor>
 #include <QString>
 
@@ -27,9 +29,6 @@ QString SettingsDirectory();
 // An empty text goes back to the environment / default choice.
 void SetSettingsDirectory(const QString& dir);
 
-// The program's folder in the user's documents (without a trailing "/"): exports, the folders
-// that stand for the diskette drives, archives.
-QString UserDocumentsDirectory();
 // Creates the folders of the drives A: and B: (section MECHANIKY) when missing, so that the
 // "Mechanika A/B" commands always find their folder; false when one cannot be made.
 bool EnsureDriveFolders();
