@@ -162,6 +162,16 @@ bool ReadReferenceRows(int moduleNumber, ReferenceRows& out, QString* error) {
 
 bool HasReferenceData(int moduleNumber) { return !ReferenceFile(moduleNumber).isEmpty(); }
 
+bool ReferenceDataFits(int moduleNumber, const Table& table) {
+    ReferenceRows ref;
+    if (!ReadReferenceRows(moduleNumber, ref))
+        return false;
+    for (const QString& f : std::as_const(ref.fields))
+        if (!table.hasField(f))
+            return false;
+    return true;
+}
+
 bool LoadReferenceRows(AppContext& app, int moduleNumber, bool replace, ReferenceLoad* result,
                        QString* error) {
     ReferenceRows ref;

@@ -9,6 +9,7 @@
 
 namespace vidoraw {
 
+class Table;
 class TfBrowse;
 
 // A file: "#" comment lines, "KLUC=" the fields a row is recognised by in the table,
@@ -29,6 +30,8 @@ void SetReferenceDataDirectory(const QString& directory); // empty: the shipped 
 [[nodiscard]] bool ReadReferenceRows(int moduleNumber, ReferenceRows& out,
                                      QString* error = nullptr);
 bool HasReferenceData(int moduleNumber);
+// Shipped rows exist for the module and its open table has every field they give.
+bool ReferenceDataFits(int moduleNumber, const Table& table);
 
 struct ReferenceLoad {
     int added = 0;

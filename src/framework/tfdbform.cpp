@@ -481,7 +481,7 @@ QList<QAction*> TfDbForm::allOtherCommands(TfBrowse* browser, QObject* parent) {
     QList<QAction*> out = otherCommands(browser, parent);
     for (const CommandSource& source : extraCommands_)
         out << source(browser, parent);
-    if (HasReferenceData(number_)) {
+    if (ReferenceDataFits(number_, table_)) {
         auto* a = new QAction(QStringLiteral("Načítaj &referenčné údaje"), parent);
         connect(a, &QAction::triggered, this,
                 [this, browser] { RunReferenceLoad(app(), number_, browser); });

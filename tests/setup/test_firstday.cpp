@@ -157,6 +157,7 @@ void TestFirstDay::refreshKeepsTheShopsOwnRows() {
     const auto commands = [&](int number) {
         QStringList texts;
         auto* m = dynamic_cast<TfDbForm*>(f.app.registry.module(number));
+        [&] { QVERIFY(m && m->OpenTable()); }(); // as while its list is shown
         for (QAction* a : m->allOtherCommands(nullptr, &parent))
             texts << a->text();
         return texts;
