@@ -128,15 +128,15 @@ void TestBillingReports::protocolNamesBatchesAsTheFiles() {
     QCOMPARE(TextsAt(p, 60), QStringList({"1", "2"}));
     QCOMPARE(TextsAt(p, 80), QStringList({"1", "DAVKA.01", "N 738", "1", "10,00"}));
     QCOMPARE(TextsAt(p, 87), QStringList({"1", "DAVKA.03", "E 738", "1", "10,00"}));
-    QCOMPARE(TextsAt(p, 94), QStringList({"Spolu Sk", "20,00"}));
+    QCOMPARE(TextsAt(p, 94), QStringList({"Spolu EUR", "20,00"}));
 }
 
 void TestBillingReports::protocolInShopCurrency_data() {
     QTest::addColumn<QString>("currency"); // the owner's MENA; empty: as a new shop has it
     QTest::addColumn<QString>("sumCaption");
     QTest::addColumn<QString>("columnUnit");
-    QTest::newRow("new shop") << "" << "Spolu Sk" << "Sk";
-    QTest::newRow("euro") << "EUR" << "Spolu EUR" << "EUR";
+    QTest::newRow("new shop") << "" << "Spolu EUR" << "EUR";
+    QTest::newRow("crowns") << "Sk" << "Spolu Sk" << "Sk";
     QTest::newRow("no currency") << " " << "Spolu" << "";
 }
 
