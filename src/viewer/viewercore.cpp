@@ -136,11 +136,22 @@ bool PageMayContain(QByteArrayView page, const QByteArray& needle, bool caseSens
         return true;
     if (caseSensitive)
         return page.indexOf(needle) >= 0;
+    // Folded a window at a time, the windows overlapping by the needle: a page of a huge
+    // report is never copied whole.
     const std::array<char, 256>& up = UpperBytes();
-    QByteArray folded(page.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < page.size(); ++i)
-        folded[i] = up[uchar(page[i])];
-    return folded.indexOf(needle) >= 0;
+    constexpr qsizetype kWindow = 1 << 20;
+    const qsizetype overlap = std::max<qsizetype>(needle.size() - 1, 0);
+    QByteArray folded;
+    for (qsizetype from = 0; from < page.size(); from += kWindow) {
+        const qsizetype begin = std::max<qsizetype>(from - overlap, 0);
+        const qsizetype end = std::min(page.size(), from + kWindow);
+        folded.resize(end - begin);
+        for (qsizetype i = begin; i < end; ++i)
+            folded[i - begin] = up[uchar(page[i])];
+        if (folded.indexOf(needle) >= 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -151,6 +151,28 @@ QImage LoadPicture(const QString& name, const QString& dir) {
     return QImage::fromData(bytes, "BMP");
 }
 
+// Pictures of the lines read so far: a file named again is shared, not loaded again, and
+// what they take together is bounded.
+struct Pictures {
+    Pictures(const QString& folder) : dir(folder) {}
+
+    QString dir;
+    QHash<QString, QImage> loaded;
+    qint64 bytes = 0;
+
+    QImage get(const QString& name) {
+        auto it = loaded.constFind(name);
+        if (it != loaded.constEnd())
+            return *it;
+        QImage image = LoadPicture(name, dir);
+        if (bytes + image.sizeInBytes() > ReportLimits::kMaxPictureBytesRead)
+            image = QImage(); // drawn as nothing, like a picture that is not accepted
+        bytes += image.sizeInBytes();
+        loaded.insert(name, image);
+        return image;
+    }
+};
+
 QString Cut(const QString& s, int n) { return s.size() > n ? s.left(n) : s; }
 
 // Face names repeat on every text line: share one string per name.
@@ -167,7 +189,8 @@ QString InternFace(QStringView face) {
 
 QStringView CutView(QStringView s, int n) { return s.size() > n ? s.left(n) : s; }
 
-void ParseArguments(ReportObject& o, const QString& line, int start, const QString& pictureDir) {
+// Pictures are loaded only when pictures are given.
+void ParseArguments(ReportObject& o, const QString& line, int start, Pictures* pictures) {
     const QVector<F>& fields = Fields(o.kind);
     const QStringView all(line);
     qsizetype pos = start;
@@ -207,17 +230,73 @@ void ParseArguments(ReportObject& o, const QString& line, int start, const QStri
         o.textColour = o.penColour;
     if (o.kind == kPassive)
         o.text = line;
-    if (o.kind == kPicture)
-        o.picture = LoadPicture(o.text, pictureDir);
+    if (o.kind == kPicture && pictures)
+        o.picture = pictures->get(o.text);
 }
 
-struct LineReader {
+// Lines of a report given as a list of decoded lines.
+struct ListLines {
     const QStringList& lines;
-    int next = 0;
-    const QString& pictureDir;
+    qsizetype next = 0;
 
     bool atEnd() const { return next >= lines.size(); }
     QString take() { return Cut(lines[next++], ReportLimits::kLineLength); }
+};
+
+// Lines of a report file's bytes as SplitReportText gives them (LF or CR LF; a last empty
+// line dropped), each cut to the line limit, without decoding them.
+struct ByteLines {
+    const char* data;
+    qsizetype size;
+    qsizetype pos = 0;
+    qsizetype lineStart = 0; // where the line last given starts
+
+    bool next(QByteArrayView& line) {
+        while (pos < size) {
+            lineStart = pos;
+            const char* nl = static_cast<const char*>(std::memchr(data + pos, '\n', size_t(size - pos)));
+            const qsizetype end = nl ? nl - data : size;
+            pos = nl ? end + 1 : size;
+            qsizetype len = end - lineStart;
+            if (len > 0 && data[lineStart + len - 1] == '\r')
+                --len;
+            if (!nl && len == 0)
+                return false; // the empty piece after the last line break
+            line = QByteArrayView(data + lineStart, std::min<qsizetype>(len, ReportLimits::kLineLength));
+            return true;
+        }
+        return false;
+    }
+};
+
+// Lines of a page's bytes, each decoded only when it is taken: a page is never held as text
+// as a whole.
+struct DecodedByteLines {
+    ByteLines bytes;
+    QByteArrayView pending;
+    bool hasPending = false;
+
+    explicit DecodedByteLines(QByteArrayView page) : bytes{page.data(), page.size()} {
+        hasPending = bytes.next(pending);
+    }
+    bool atEnd() const { return !hasPending; }
+    QString take() {
+        QString line(pending.size(), Qt::Uninitialized);
+        QChar* out = line.data();
+        for (char c : pending)
+            *out++ = Cp1250Char(uchar(c));
+        hasPending = bytes.next(pending);
+        return line;
+    }
+};
+
+template <class Lines>
+struct LineReader {
+    Lines& lines;
+    Pictures pictures;
+
+    bool atEnd() const { return lines.atEnd(); }
+    QString take() { return lines.take(); }
 
     // A command with the lines that belong to it. forcedKind reads the line with that kind's
     // rules whatever its number says.
@@ -229,12 +308,11 @@ struct LineReader {
         if (forcedKind >= 0)
             kind = forcedKind;
         ReportObject o = DefaultObject(kind);
-        ParseArguments(o, line, start, pictureDir);
+        ParseArguments(o, line, start, &pictures);
         if (kind == kCellRow || kind == kComposedLine || kind == kGroup) {
-            const int available = int(lines.size()) - next;
-            o.count = std::clamp(o.count, 0, available);
             const int childKind = kind == kCellRow ? kCell : kind == kComposedLine ? kTextPiece : -1;
-            for (int i = 0; i < o.count && !atEnd(); ++i) {
+            int taken = 0;
+            for (; taken < o.count && !atEnd(); ++taken) {
                 const QString childLine = take();
                 if (kind == kGroup && depth >= ReportLimits::kMaxDepth) {
                     skipBlock(childLine); // too deep: read over, not kept
@@ -244,6 +322,7 @@ struct LineReader {
                 if (child.kind >= 0)
                     o.children << std::move(child);
             }
+            o.count = std::max(taken, 0); // no more lines than the file has
         }
         return o;
     }
@@ -259,12 +338,13 @@ struct LineReader {
             const int kind = KindOf(line, start);
             if (kind == kCellRow || kind == kComposedLine || kind == kGroup) {
                 ReportObject header = DefaultObject(kind);
-                ParseArguments(header, line, start, QString());
-                const int n = std::clamp(header.count, 0, int(lines.size()) - next);
+                ParseArguments(header, line, start, nullptr);
+                const int n = std::max(header.count, 0);
                 if (kind == kGroup)
                     owed += n;
                 else
-                    next += n; // cells and pieces are never blocks themselves
+                    for (int i = 0; i < n && !atEnd(); ++i)
+                        take(); // cells and pieces are never blocks themselves
             }
             if (owed <= 0 || atEnd())
                 return;
@@ -339,6 +419,34 @@ QStringList ReportObject::searchTexts() const {
     default:
         return {};
     }
+}
+
+qint64 ReportObjectBytes(const ReportObject& o) {
+    qint64 n = qint64(sizeof(ReportObject)) + 2 * o.text.size();
+    for (const ReportObject& c : o.children)
+        n += ReportObjectBytes(c);
+    return n;
+}
+
+namespace {
+void AddPictures(const ReportObject& o, QHash<qint64, qint64>& seen) {
+    if (!o.picture.isNull())
+        seen.insert(o.picture.cacheKey(), o.picture.sizeInBytes());
+    for (const ReportObject& c : o.children)
+        AddPictures(c, seen);
+}
+} // namespace
+
+qint64 ReportPageBytes(const ReportPage& page) {
+    qint64 n = qint64(sizeof(ReportPage));
+    QHash<qint64, qint64> pictures;
+    for (const ReportObject& o : page.objects) {
+        n += ReportObjectBytes(o);
+        AddPictures(o, pictures);
+    }
+    for (qint64 b : std::as_const(pictures))
+        n += b;
+    return n;
 }
 
 ReportObject DefaultObject(int kind) {
@@ -508,7 +616,8 @@ QStringList FormatDocument(const ReportDocument& doc) {
 
 ReportObject ParseCommandLine(const QString& line, const QString& pictureDir) {
     QStringList one{line};
-    LineReader r{one, 1, pictureDir};
+    ListLines rest{one, 1};
+    LineReader<ListLines> r{rest, {pictureDir}};
     return r.read(Cut(line, ReportLimits::kLineLength), -1, 0);
 }
 
@@ -526,8 +635,11 @@ QStringList SplitReportText(const QByteArray& bytes) {
 namespace {
 
 // The markers and commands of one page, up to a "[STRANA]" line or the end; true when it
-// stopped at a "[STRANA]" (which is taken).
-bool ReadPageBody(LineReader& r, ReportPage& page) {
+// stopped at a "[STRANA]" (which is taken). Objects beyond the page's memory budget are read
+// over and left out; with stopWhenFull reading ends there instead.
+template <class Lines>
+bool ReadPageBody(LineReader<Lines>& r, ReportPage& page, bool stopWhenFull) {
+    qint64 used = 0;
     while (!r.atEnd()) {
         const QString line = r.take();
         if (line == QLatin1String("[STRANA]")) {
@@ -544,38 +656,21 @@ bool ReadPageBody(LineReader& r, ReportPage& page) {
             page.printer = Cut(line.mid(11, line.size() - 12), ReportLimits::kPrinterLength);
         } else {
             ReportObject o = r.read(line, -1, 0);
-            if (o.kind >= 0)
-                page.objects << std::move(o);
+            if (o.kind < 0 || page.cut)
+                continue;
+            used += ReportObjectBytes(o);
+            if (used > ReportLimits::kMaxPageBytes) {
+                page.cut = true;
+                page.objects.squeeze();
+                if (stopWhenFull)
+                    return false;
+                continue;
+            }
+            page.objects << std::move(o);
         }
     }
     return false;
 }
-
-// Lines of a report file's bytes as SplitReportText gives them (LF or CR LF; a last empty
-// line dropped), each cut to the line limit, without decoding them.
-struct ByteLines {
-    const char* data;
-    qsizetype size;
-    qsizetype pos = 0;
-    qsizetype lineStart = 0; // where the line last given starts
-
-    bool next(QByteArrayView& line) {
-        while (pos < size) {
-            lineStart = pos;
-            const char* nl = static_cast<const char*>(std::memchr(data + pos, '\n', size_t(size - pos)));
-            const qsizetype end = nl ? nl - data : size;
-            pos = nl ? end + 1 : size;
-            qsizetype len = end - lineStart;
-            if (len > 0 && data[lineStart + len - 1] == '\r')
-                --len;
-            if (!nl && len == 0)
-                return false; // the empty piece after the last line break
-            line = QByteArrayView(data + lineStart, std::min<qsizetype>(len, ReportLimits::kLineLength));
-            return true;
-        }
-        return false;
-    }
-};
 
 // The count of a block header line (7, 11 or 16), read as the full reader reads it.
 int BlockCount(QByteArrayView line, int kind) {
@@ -583,7 +678,7 @@ int BlockCount(QByteArrayView line, int kind) {
     const QString text = FromCp1250(line.toByteArray());
     int start = 0;
     KindOf(text, start);
-    ParseArguments(header, text, start, QString());
+    ParseArguments(header, text, start, nullptr);
     return std::max(0, header.count);
 }
 
@@ -609,10 +704,11 @@ bool ParseReport(const QStringList& lines, ReportDocument& doc, QString* error,
             *error = QStringLiteral("Súbor nie je zostava (chýba úvodný riadok [STRANA]).");
         return false;
     }
-    LineReader r{lines, 1, pictureDir};
+    ListLines rest{lines, 1};
+    LineReader<ListLines> r{rest, {pictureDir}};
     for (;;) {
         ReportPage page;
-        const bool more = ReadPageBody(r, page);
+        const bool more = ReadPageBody(r, page, false);
         doc.pages << std::move(page);
         if (!more)
             break;
@@ -621,13 +717,22 @@ bool ParseReport(const QStringList& lines, ReportDocument& doc, QString* error,
 }
 
 ReportPage ParseReportPage(const QStringList& lines, const QString& pictureDir) {
-    LineReader r{lines, 0, pictureDir};
+    ListLines rest{lines, 0};
+    LineReader<ListLines> r{rest, {pictureDir}};
     ReportPage page;
-    ReadPageBody(r, page);
+    ReadPageBody(r, page, true);
     return page;
 }
 
-QVector<ReportPageSpan> ReportPageSpans(const QByteArray& bytes) {
+ReportPage ParseReportPage(QByteArrayView bytes, const QString& pictureDir) {
+    DecodedByteLines rest(bytes);
+    LineReader<DecodedByteLines> r{rest, {pictureDir}};
+    ReportPage page;
+    ReadPageBody(r, page, true);
+    return page;
+}
+
+QVector<ReportPageSpan> ReportPageSpans(const QByteArray& bytes, qsizetype maxPages) {
     QVector<ReportPageSpan> spans;
     ByteLines lines{bytes.constData(), bytes.size()};
     QByteArrayView line;
@@ -637,6 +742,8 @@ QVector<ReportPageSpan> ReportPageSpans(const QByteArray& bytes) {
     while (lines.next(line)) {
         if (line == "[STRANA]") {
             spans.last().end = lines.lineStart;
+            if (spans.size() > maxPages)
+                return spans;
             spans << ReportPageSpan{lines.pos, bytes.size()};
             continue;
         }

@@ -89,6 +89,8 @@ struct ReportPage {
     int paper = 0;       // 0 A4, 1 A3
     QString printer;
     QVector<ReportObject> objects;
+    // Objects were left out: the page holds more than the reader keeps of one page.
+    bool cut = false;
 };
 
 struct ReportDocument {
@@ -104,11 +106,21 @@ struct ReportLimits {
     static constexpr int kFileNameLength = 127;
     static constexpr int kPrinterLength = 255;
     static constexpr int kMaxDepth = 16;             // nesting of groups
-    static constexpr qint64 kMaxFileBytes = 512LL << 20;
+    // The viewer keeps a report file's bytes while it shows it: with the pages it has read
+    // and Qt itself that stays well under 500 MB.
+    static constexpr qint64 kMaxFileBytes = 256LL << 20;
+    static constexpr qint64 kMaxPageBytes = 32LL << 20; // objects read of one page
+    static constexpr qsizetype kMaxPages = 100000;
     static constexpr qint64 kMaxPictureBytes = 64LL << 20;
+    static constexpr qint64 kMaxPictureBytesRead = 128LL << 20; // pictures of one reading
 };
 
 ReportObject DefaultObject(int kind);
+// What an object takes in memory, roughly: the record, its texts and parts (pictures not:
+// they are shared).
+qint64 ReportObjectBytes(const ReportObject& o);
+// What a page takes: its objects and its pictures, each counted once.
+qint64 ReportPageBytes(const ReportPage& page);
 // A line, box or frame (kinds 0, 1, 4) from corner to corner with its pen.
 ReportObject ShapeObject(int kind, double x1, double y1, double x2, double y2, double penWidth,
                          ReportColour pen);
@@ -131,15 +143,18 @@ QStringList SplitReportText(const QByteArray& bytes);
 // Where the pages of a report file's bytes lie, found without reading their commands: the
 // bytes of each page's lines after its "[STRANA]" line. A block (7, 11, 16) takes its lines
 // with it, a "[STRANA]" among them too, exactly as ParseReport reads it. Empty when the first
-// line is not "[STRANA]".
+// line is not "[STRANA]". Stops after maxPages + 1 pages: more than a report may have.
 struct ReportPageSpan {
     qsizetype begin = 0;
     qsizetype end = 0;
 };
-QVector<ReportPageSpan> ReportPageSpans(const QByteArray& bytes);
+QVector<ReportPageSpan> ReportPageSpans(const QByteArray& bytes,
+                                        qsizetype maxPages = ReportLimits::kMaxPages);
 // One page's lines (its markers and commands, without the "[STRANA]" that starts it), read
-// as ParseReport reads a page.
+// as ParseReport reads a page, except that reading ends when the page is full.
 ReportPage ParseReportPage(const QStringList& lines, const QString& pictureDir = QString());
+// The same on the page's bytes, decoded a line at a time.
+ReportPage ParseReportPage(QByteArrayView bytes, const QString& pictureDir = QString());
 
 // Writing.
 QString ReportNumber(double mm);                       // 12.5, 210, -0.2

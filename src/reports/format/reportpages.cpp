@@ -19,6 +19,11 @@ bool LazyReport::setBytes(const QByteArray& data, QString* error, const QString&
             *error = QStringLiteral("Súbor nie je zostava (chýba úvodný riadok [STRANA]).");
         return false;
     }
+    if (spans.size() > ReportLimits::kMaxPages) {
+        if (error)
+            *error = QStringLiteral("Zostava má viac ako %1 strán.").arg(ReportLimits::kMaxPages);
+        return false;
+    }
     bytes = data;
     pictureDir = dir;
     sources.reserve(spans.size());
@@ -54,24 +59,34 @@ ReportPagePtr LazyReport::page(int index) const {
     if (sources[index].page)
         return sources[index].page;
     for (int i = 0; i < kept.size(); ++i)
-        if (kept[i].first == index) {
+        if (kept[i].index == index) {
             if (i != kept.size() - 1) {
-                auto entry = kept[i];
+                Kept entry = kept[i];
                 kept.remove(i);
                 kept << entry;
             }
-            return kept.last().second;
+            return kept.last().page;
         }
-    const ReportPageSpan& s = sources[index].span;
-    auto page = std::make_shared<ReportPage>(
-        ParseReportPage(SplitReportText(bytes.mid(s.begin, s.end - s.begin)), pictureDir));
+    auto page = std::make_shared<ReportPage>(ParseReportPage(pageBytes(index), pictureDir));
     for (ReportObject& o : page->objects)
         for (const Change& c : changes)
             c(o);
-    if (kept.size() >= kKeptPages)
+    const qint64 size = ReportPageBytes(*page);
+    // Dropped before the new page is added: a page too big for the budget is kept alone.
+    qint64 total = keptBytes() + size;
+    while (!kept.isEmpty() && (kept.size() >= kKeptPages || total > kKeptBytes)) {
+        total -= kept.first().bytes;
         kept.removeFirst();
-    kept << std::make_pair(index, ReportPagePtr(page));
+    }
+    kept << Kept{index, page, size};
     return page;
+}
+
+qint64 LazyReport::keptBytes() const {
+    qint64 total = 0;
+    for (const Kept& k : kept)
+        total += k.bytes;
+    return total;
 }
 
 void LazyReport::apply(const Change& change) {

@@ -1,7 +1,8 @@
 #pragma once
 // A report kept as the bytes of its file and read page by page: opening a report of
 // thousands of pages only finds where its pages lie; a page's commands are read when the
-// page is first needed, and only a few read pages are kept.
+// page is first needed, and only a few read pages are kept. The file itself is not kept
+// open: vidoraw rewrites it in place for its next report.
 #include "reports/format/reportformat.h"
 
 #include <QByteArray>
@@ -43,8 +44,12 @@ public:
     // Every page read: the whole report as one document.
     ReportDocument toDocument() const;
 
-    // How many read pages are kept at most.
+    // How many read pages are kept at most, and how much memory they may take together
+    // (the page read last is kept whatever it takes).
     static constexpr int kKeptPages = 24;
+    static constexpr qint64 kKeptBytes = 64LL << 20;
+    // What the pages kept now take (tests).
+    qint64 keptBytes() const;
 
 private:
     struct Source {
@@ -55,7 +60,12 @@ private:
     QString pictureDir;
     QVector<Source> sources;
     QVector<Change> changes;
-    mutable QVector<std::pair<int, ReportPagePtr>> kept; // most recently used last
+    struct Kept {
+        int index;
+        ReportPagePtr page;
+        qint64 bytes;
+    };
+    mutable QVector<Kept> kept; // most recently used last
 };
 
 } // namespace vidoraw
