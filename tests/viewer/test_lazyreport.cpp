@@ -7,7 +7,13 @@
 #include "testmain.h"
 #include "viewer/viewercore.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vidoraw;
 
@@ -25,6 +31,23 @@ QByteArray Pages(int n) {
     for (int i = 1; i <= n; ++i)
         text += QString("[STRANA]\r\n[STOJATO]\r\n3,10,10,100,20,5,Arial,0,0,0,0,0x0,36,Strana %1\r\n").arg(i);
     return ToCp1250(text);
+}
+
+// One page of text lines, as many as fill `bytes`.
+QByteArray OnePage(qsizetype bytes) {
+    QByteArray out("[STRANA]\r\n[STOJATO]\r\n");
+    out.reserve(bytes + 100);
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "3,10,10,100,20,5,Arial,0,0,0,0,0x0,36,Riadok " + QByteArray::number(i) + "\r\n";
+    return out;
+}
+
+// Virtual memory of this process now, in bytes.
+qint64 AddressSpace() {
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace
@@ -103,6 +126,95 @@ private slots:
         QCOMPARE(lazy.toDocument().pages.size(), 2);
     }
 
+    // A page of a huge report is read within its budget: in a child process whose address
+    // space allows the page's budget a few times over, but far less than the whole page's
+    // objects would take.
+    void hugePageReadWithinItsBudget() {
+        const QByteArray bytes = OnePage(40 << 20);
+        LazyReport lazy;
+        QVERIFY(lazy.setBytes(bytes));
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const rlim_t limit = rlim_t(AddressSpace() + (128 << 20));
+            const rlimit r{limit, limit};
+            if (setrlimit(RLIMIT_AS, &r) != 0)
+                _exit(3);
+            try {
+                const ReportPagePtr page = lazy.page(0);
+                _exit(page && !page->objects.isEmpty() ? 0 : 2);
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the child was killed");
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void pagesWeighedWhenKept() {
+        // The first page is cut to its budget; the others are kept only while they fit.
+        QByteArray bytes = OnePage(6 << 20);
+        for (int i = 0; i < 6; ++i)
+            bytes += OnePage(1 << 20);
+        LazyReport lazy;
+        QVERIFY(lazy.setBytes(bytes));
+        QCOMPARE(lazy.pageCount(), 7);
+        const ReportPagePtr huge = lazy.page(0);
+        QVERIFY(huge->cut);
+        QVERIFY(ReportPageBytes(*huge) <= ReportLimits::kMaxPageBytes);
+        QCOMPARE(huge->objects.first().text, QString("Riadok 0"));
+        QVERIFY(huge->objects.size() > 1000);
+        for (int i = 1; i < 7; ++i) {
+            const ReportPagePtr page = lazy.page(i);
+            QVERIFY(!page->cut);
+            QCOMPARE(page->objects.last().text, lazy.page(i)->objects.last().text);
+            QVERIFY(lazy.keptBytes() <= LazyReport::kKeptBytes);
+        }
+        // The page read last stays, whatever it takes.
+        lazy.page(0);
+        QVERIFY(lazy.keptBytes() >= ReportPageBytes(*huge));
+    }
+
+    void pageCountLimit_data() {
+        QTest::addColumn<qsizetype>("pages");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the limit") << ReportLimits::kMaxPages << true;
+        QTest::newRow("one more") << ReportLimits::kMaxPages + 1 << false;
+    }
+
+    void pageCountLimit() {
+        QFETCH(qsizetype, pages);
+        QFETCH(bool, accepted);
+        QByteArray bytes;
+        for (qsizetype i = 0; i < pages; ++i)
+            bytes += "[STRANA]\n";
+        LazyReport lazy;
+        QString error;
+        QCOMPARE(lazy.setBytes(bytes, &error), accepted);
+        QCOMPARE(lazy.pageCount(), accepted ? int(pages) : 0);
+        QCOMPARE(error.isEmpty(), accepted);
+    }
+
+    void picturesSharedWithinAPage() {
+        QTemporaryDir tmp;
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(tmp.filePath("logo.bmp"), "BMP"));
+        QByteArray bytes("[STRANA]\r\n");
+        for (int i = 0; i < 50; ++i)
+            bytes += "8,logo.bmp,10," + QByteArray::number(i) + ",20,10\r\n";
+        LazyReport lazy;
+        QVERIFY(lazy.setBytes(bytes, nullptr, tmp.path()));
+        const ReportPagePtr page = lazy.page(0);
+        QCOMPARE(page->objects.size(), 50);
+        QVERIFY(!page->objects[0].picture.isNull());
+        QCOMPARE(page->objects[49].picture.cacheKey(), page->objects[0].picture.cacheKey());
+        QVERIFY(ReportPageBytes(*page) < 2 * logo.sizeInBytes() + 50 * qint64(sizeof(ReportObject)) + 4096);
+    }
+
     void searchPassesOverPagesWithoutTheText() {
         QString text;
         for (int i = 1; i <= 50; ++i)
@@ -121,6 +233,24 @@ private slots:
         QCOMPARE(FindText(lazy, "RIADOK 37", false, {}).page, 36);
         QVERIFY(!FindText(lazy, "riadok 37€", false, {}).valid());
         QVERIFY(!FindText(lazy, "chýba", false, {}).valid());
+    }
+
+    // A big page's bytes are compared a window at a time: a text across two windows is found.
+    void searchAcrossTheWindowsOfABigPage() {
+        const QByteArray text = ToCp1250("ŽLTÝ KÔŇ");
+        const QByteArray line = "3,1,1,9,9,5,Arial,0,0,0,0,0x0,36," + text + "\r\n";
+        const qsizetype window = 1 << 20, textAt = window - 4; // in the page's bytes
+        QByteArray page;
+        while (page.size() + 64 + line.size() < textAt)
+            page += "0,1,1,2,2\r\n";
+        const qsizetype pad = textAt - (line.size() - 2 - text.size()) - page.size() - 2;
+        page += QByteArray(pad, 'x') + "\r\n" + line;
+        const QByteArray bytes = "[STRANA]\r\n" + page;
+        LazyReport lazy;
+        QVERIFY(lazy.setBytes(bytes));
+        QCOMPARE(lazy.pageBytes(0).indexOf(ToCp1250("ŽLTÝ KÔŇ")), window - 4);
+        QCOMPARE(FindText(lazy, "žltý kôň", false, {}).page, 0);
+        QVERIFY(!FindText(lazy, "žltý kôňa", false, {}).valid());
     }
 };
 
