@@ -364,6 +364,7 @@ bool ViewerWindow::openReport(const QString& fileName, bool tell) {
 }
 
 void ViewerWindow::documentChanged() {
+    toldCut.clear();
     sizeLabel->setText(sizeText());
     updateZoomEntries();
     view->setZoom(zoomPercent());
@@ -373,6 +374,15 @@ void ViewerWindow::documentChanged() {
 void ViewerWindow::pageChanged() {
     updateNavigation();
     repaintPage();
+    // The reader keeps only so much of one page: a page cut short must not pass for whole.
+    const ReportPagePtr page = state.currentPage();
+    if (page && page->cut && !toldCut.contains(state.currentIndex())) {
+        toldCut.insert(state.currentIndex());
+        ViewerNotice(kOznam,
+                     QStringLiteral("Strana %1 je príliš veľká, ukazuje sa len jej začiatok.")
+                         .arg(state.currentIndex() + 1),
+                     this);
+    }
 }
 
 void ViewerWindow::repaintPage() { view->viewport()->update(); }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QSet>
 
 class QAction;
 class QActionGroup;
@@ -142,6 +143,7 @@ private:
     PrintChoice lastPrint;
     bool printing = false;
     PrintProgressDialog* progress = nullptr;
+    QSet<int> toldCut; // pages of this report the user was told are shown in part
 };
 
 } // namespace vidoraw

@@ -211,6 +211,25 @@ private slots:
         QCOMPARE(w.pageIndicator(), QString("0 z 0"));
     }
 
+    void pageShownInPartIsTold() {
+        // Page 2 holds more objects than the reader keeps of one page.
+        QString text = Pages(1) + "[STRANA]\r\n";
+        const QString row = "3,10,10,100,20,5,Arial,0,0,0,0,0x0,36,Riadok\r\n";
+        text.reserve(text.size() + row.size() * (ReportLimits::kMaxPageBytes / qint64(sizeof(ReportObject)) + 1));
+        for (qint64 i = 0; i <= ReportLimits::kMaxPageBytes / qint64(sizeof(ReportObject)); ++i)
+            text += row;
+        text += Pages(1);
+        ViewerWindow w;
+        QVERIFY(w.openReport(report("cut.zst", text)));
+        QVERIFY(notices.isEmpty());
+        w.nextPage();
+        QCOMPARE(notices, QStringList{"Oznam: Strana 2 je príliš veľká, ukazuje sa len jej začiatok."});
+        w.nextPage();
+        w.previousPage(); // told once
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(w.session().currentPage()->cut);
+    }
+
     void searchMarksAndScrolls() {
         ViewerWindow w;
         w.resize(700, 500);
