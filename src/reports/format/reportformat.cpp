@@ -716,14 +716,6 @@ bool ParseReport(const QStringList& lines, ReportDocument& doc, QString* error,
     return true;
 }
 
-ReportPage ParseReportPage(const QStringList& lines, const QString& pictureDir) {
-    ListLines rest{lines, 0};
-    LineReader<ListLines> r{rest, {pictureDir}};
-    ReportPage page;
-    ReadPageBody(r, page, true);
-    return page;
-}
-
 ReportPage ParseReportPage(QByteArrayView bytes, const QString& pictureDir) {
     DecodedByteLines rest(bytes);
     LineReader<DecodedByteLines> r{rest, {pictureDir}};

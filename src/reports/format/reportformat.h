@@ -150,10 +150,9 @@ struct ReportPageSpan {
 };
 QVector<ReportPageSpan> ReportPageSpans(const QByteArray& bytes,
                                         qsizetype maxPages = ReportLimits::kMaxPages);
-// One page's lines (its markers and commands, without the "[STRANA]" that starts it), read
-// as ParseReport reads a page, except that reading ends when the page is full.
-ReportPage ParseReportPage(const QStringList& lines, const QString& pictureDir = QString());
-// The same on the page's bytes, decoded a line at a time.
+// One page's bytes (its markers and commands, without the "[STRANA]" that starts it), read
+// as ParseReport reads a page, a line decoded at a time, except that reading ends when the
+// page is full.
 ReportPage ParseReportPage(QByteArrayView bytes, const QString& pictureDir = QString());
 
 // Writing.
