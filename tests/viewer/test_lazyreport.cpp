@@ -196,6 +196,12 @@ private slots:
         QCOMPARE(lazy.setBytes(bytes, &error), accepted);
         QCOMPARE(lazy.pageCount(), accepted ? int(pages) : 0);
         QCOMPARE(error.isEmpty(), accepted);
+        // The whole-file reader agrees.
+        ReportDocument doc;
+        error.clear();
+        QCOMPARE(ParseReport(SplitReportText(bytes), doc, &error), accepted);
+        QCOMPARE(doc.pages.size(), accepted ? pages : 0);
+        QCOMPARE(error.isEmpty(), accepted);
     }
 
     void picturesSharedWithinAPage() {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QByteArrayView>
 #include <QHash>
+#include <QLocale>
 #include <QDir>
 
 #include <algorithm>
@@ -421,6 +422,11 @@ QStringList ReportObject::searchTexts() const {
     }
 }
 
+QString TooManyPagesText() {
+    return QStringLiteral("Zostava má viac ako %1 strán.")
+        .arg(QLocale(QLocale::Slovak).toString(qlonglong(ReportLimits::kMaxPages)));
+}
+
 qint64 ReportObjectBytes(const ReportObject& o) {
     qint64 n = qint64(sizeof(ReportObject)) + 2 * o.text.size();
     for (const ReportObject& c : o.children)
@@ -712,6 +718,12 @@ bool ParseReport(const QStringList& lines, ReportDocument& doc, QString* error,
         doc.pages << std::move(page);
         if (!more)
             break;
+        if (doc.pages.size() >= ReportLimits::kMaxPages) {
+            doc = ReportDocument{};
+            if (error)
+                *error = TooManyPagesText();
+            return false;
+        }
     }
     return true;
 }

@@ -116,6 +116,8 @@ struct ReportLimits {
 };
 
 ReportObject DefaultObject(int kind);
+// The message for a report of more pages than the reader takes.
+QString TooManyPagesText();
 // What an object takes in memory, roughly: the record, its texts and parts (pictures not:
 // they are shared).
 qint64 ReportObjectBytes(const ReportObject& o);
@@ -126,7 +128,7 @@ ReportObject ShapeObject(int kind, double x1, double y1, double x2, double y2, d
                          ReportColour pen);
 
 // Reads a report file: false (with a message) when it cannot be opened, is not a regular
-// file, is too large, or its first line is not "[STRANA]".
+// file, is too large, has more than kMaxPages pages, or its first line is not "[STRANA]".
 bool LoadReport(const QString& fileName, ReportDocument& doc, QString* error = nullptr);
 // The bytes of a report file and its folder (pictures are found there); false with a message
 // when it is missing, not a regular file, too large or unreadable.

@@ -21,7 +21,7 @@ bool LazyReport::setBytes(const QByteArray& data, QString* error, const QString&
     }
     if (spans.size() > ReportLimits::kMaxPages) {
         if (error)
-            *error = QStringLiteral("Zostava má viac ako %1 strán.").arg(ReportLimits::kMaxPages);
+            *error = TooManyPagesText();
         return false;
     }
     bytes = data;
