@@ -174,7 +174,7 @@ FoundPlace FindText(const LazyReport& report, const QString& text, bool caseSens
             continue;
         if (!raw.isEmpty() && unrepresentable.isEmpty() && !PageMayContain(raw, needleBytes, caseSensitive))
             continue;
-        const ReportPagePtr page = report.page(pg);
+        const ReportPagePtr page = report.passingPage(pg);
         const QVector<ReportObject>& objects = page->objects;
         for (int ob = pg == from.page ? from.object : 0; ob < objects.size(); ++ob) {
             const ReportObject& o = objects[ob];
@@ -249,7 +249,7 @@ bool PrintReportPages(PrintJob& job, const LazyReport& report, const QVector<int
     const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
     int sent = 0;
     for (int index : pages) {
-        const ReportPagePtr page = report.page(index);
+        const ReportPagePtr page = report.passingPage(index);
         if (!page)
             continue;
         if (beforePage && !beforePage(sent)) {
@@ -297,13 +297,13 @@ bool SaveReportPdf(const LazyReport& report, const QString& fileName, QString* e
         return QPageLayout(PaperOf(page.paper), OrientationOf(page.orientation), QMarginsF(0, 0, 0, 0),
                            QPageLayout::Millimeter);
     };
-    const ReportPagePtr first = report.page(0);
+    const ReportPagePtr first = report.passingPage(0);
     pdf.setPageLayout(layoutOf(*first));
     QPainter painter;
     if (!painter.begin(&pdf))
         return fail(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(fileName));
     for (int i = 0; i < report.pageCount(); ++i) {
-        const ReportPagePtr page = report.page(i);
+        const ReportPagePtr page = i == 0 ? first : report.passingPage(i);
         if (i > 0) {
             pdf.setPageLayout(layoutOf(*page));
             if (!pdf.newPage()) {

@@ -178,6 +178,20 @@ private slots:
         QVERIFY(lazy.keptBytes() >= ReportPageBytes(*huge));
     }
 
+    void passingPagesLeaveTheKeptOnes() {
+        LazyReport lazy;
+        QVERIFY(lazy.setBytes(Pages(LazyReport::kKeptPages * 2)));
+        const ReportPagePtr shown = lazy.page(3);
+        const qint64 kept = lazy.keptBytes();
+        lazy.apply([](ReportObject& o) { MoveObject(o, 5, 0); });
+        for (int i = 0; i < lazy.pageCount(); ++i)
+            QCOMPARE(lazy.passingPage(i)->objects[0].x1, 15.0);
+        QCOMPARE(lazy.passingPage(lazy.pageCount()), ReportPagePtr());
+        const ReportPagePtr again = lazy.page(3);
+        QCOMPARE(lazy.passingPage(3), again); // a kept page is given as it is
+        QCOMPARE(lazy.keptBytes(), kept);
+    }
+
     void pageCountLimit_data() {
         QTest::addColumn<qsizetype>("pages");
         QTest::addColumn<bool>("accepted");

@@ -67,10 +67,7 @@ ReportPagePtr LazyReport::page(int index) const {
             }
             return kept.last().page;
         }
-    auto page = std::make_shared<ReportPage>(ParseReportPage(pageBytes(index), pictureDir));
-    for (ReportObject& o : page->objects)
-        for (const Change& c : changes)
-            c(o);
+    ReportPagePtr page = readPage(index);
     const qint64 size = ReportPageBytes(*page);
     // Dropped before the new page is added: a page too big for the budget is kept alone.
     qint64 total = keptBytes() + size;
@@ -79,6 +76,25 @@ ReportPagePtr LazyReport::page(int index) const {
         kept.removeFirst();
     }
     kept << Kept{index, page, size};
+    return page;
+}
+
+ReportPagePtr LazyReport::passingPage(int index) const {
+    if (index < 0 || index >= sources.size())
+        return nullptr;
+    if (sources[index].page)
+        return sources[index].page;
+    for (const Kept& k : kept)
+        if (k.index == index)
+            return k.page;
+    return readPage(index);
+}
+
+ReportPagePtr LazyReport::readPage(int index) const {
+    auto page = std::make_shared<ReportPage>(ParseReportPage(pageBytes(index), pictureDir));
+    for (ReportObject& o : page->objects)
+        for (const Change& c : changes)
+            c(o);
     return page;
 }
 

@@ -33,6 +33,9 @@ public:
     // The page, read now when it is not among the kept ones; null outside the report.
     // The pointer stays valid however many pages are read afterwards.
     ReportPagePtr page(int index) const;
+    // The same without keeping the page: a printout or export of the whole report goes
+    // through it page by page and leaves the pages kept for the screen as they are.
+    ReportPagePtr passingPage(int index) const;
     // The lines of a page as they stand in the file (empty for pages given as a document).
     QByteArrayView pageBytes(int index) const;
 
@@ -52,6 +55,8 @@ public:
     qint64 keptBytes() const;
 
 private:
+    ReportPagePtr readPage(int index) const;
+
     struct Source {
         ReportPageSpan span;
         ReportPagePtr page; // the page itself when the report was given as a document
