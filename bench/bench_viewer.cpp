@@ -311,6 +311,10 @@ int HugeWork(const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Without a display the windows are drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
