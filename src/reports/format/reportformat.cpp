@@ -323,7 +323,7 @@ struct LineReader {
                 if (child.kind >= 0)
                     o.children << std::move(child);
             }
-            o.count = std::max(taken, 0); // no more lines than the file has
+            o.count = taken; // no more lines than the file has
         }
         return o;
     }
