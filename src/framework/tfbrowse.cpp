@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace vidoraw {
@@ -156,6 +157,12 @@ TfBrowse::TfBrowse(AppContext& app, QWidget* parent)
                 if (t.recNo() != now.row())
                     t.gotoRecNo(now.row());
             });
+
+    lServer = new QLabel(this);
+    lServer->setWordWrap(true);
+    lServer->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    lServer->hide();
+    layout->addWidget(lServer);
 
     auto* bottom = new QHBoxLayout;
     lIndex = new QLabel(QStringLiteral("Index :"), this);
@@ -416,6 +423,16 @@ void TfBrowse::RefreshStep() {
     t.refresh();
     model->reload();
     syncGridToTable();
+    if (!t.lastSyncFailed()) {
+        lServer->hide();
+    } else if (lServer->isHidden()) {
+        // Said once per loss, with the time it began; the timer keeps trying.
+        lServer->setText(QStringLiteral("Server databázy neodpovedá (od %1). Zoznam ukazuje "
+                                        "naposledy načítané údaje a obnoví sa sám, keď server "
+                                        "odpovie.")
+                             .arg(QTime::currentTime().toString(QStringLiteral("H:mm"))));
+        lServer->show();
+    }
 }
 
 void TfBrowse::runRecordCommand(const std::function<void()>& op, bool stopTimer) {

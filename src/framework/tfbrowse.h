@@ -82,6 +82,7 @@ public:
     QLineEdit* eHladanie = nullptr;
     QLabel* lIndex = nullptr;
     QLabel* lHladanie = nullptr;
+    QLabel* lServer = nullptr; // shown while the rows cannot be read again
     std::array<QPushButton*, 13> buttons{}; // Pridaj ... Filter, left to right
     QPushButton* button(Slot s) const;
 

@@ -201,7 +201,25 @@ void TfDbForm::setReadOnly(bool readOnly) {
 qint64 TfDbForm::nextCode() {
     if (!OpenTable() || !table_.hasField(codeField))
         return 0;
-    return LastValue(table_, codeField, codeField) + 1;
+    const qint64 last = LastValue(table_, codeField, codeField);
+    // An unread table is not an empty one: code 1 would meet the records already there.
+    return table_.lastErrorKind() == DbError::None ? last + 1 : 0;
+}
+
+bool TfDbForm::proposeCode() {
+    if (!eKod)
+        return true;
+    const qint64 code = nextCode();
+    if (code == 0 && table_.lastErrorKind() != DbError::None) {
+        ShowNotice(QStringLiteral("Chyba!"),
+                   QStringLiteral("Nový záznam sa teraz nedá pridať: nepodarilo sa prečítať "
+                                  "posledný kód.\n") +
+                       table_.lastError(),
+                   NoticeKind::Error, this);
+        return false;
+    }
+    eKod->setText(QString::number(code));
+    return true;
 }
 
 void TfDbForm::focusFirstField() {
@@ -228,8 +246,8 @@ int TfDbForm::AddRecord() {
     clearFields();
     setReadOnly(false);
     proposeNewValues();
-    if (eKod)
-        eKod->setText(QString::number(nextCode()));
+    if (!proposeCode())
+        return 0;
     recordMode = ModeAdd; // the first field may depend on the mode
     focusFirstField();
     return runModalIn(ModeAdd);
@@ -262,8 +280,8 @@ int TfDbForm::CopyRecord() {
         return 0;
     LoadFields();
     setReadOnly(false);
-    if (eKod)
-        eKod->setText(QString::number(nextCode()));
+    if (!proposeCode())
+        return 0;
     recordMode = ModeAdd;
     focusFirstField();
     return runModalIn(ModeAdd);
@@ -361,6 +379,8 @@ bool TfDbForm::closeWithOk() {
     if (recordMode == ModeAdd) {
         // Another workstation may have added records since the code was proposed.
         const qint64 code = table_.hasField(codeField) ? LastValue(table_, codeField, codeField) + 1 : 0;
+        if (table_.hasField(codeField) && table_.lastErrorKind() != DbError::None)
+            return tableRefused();
         if (eKod)
             eKod->setText(QString::number(code));
         if (!table_.append())

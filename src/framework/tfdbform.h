@@ -89,6 +89,7 @@ public:
     // The read-only code control that shows the proposed next code.
     QLineEdit* eKod = nullptr;
     QString codeField = QStringLiteral("KOD");
+    // 0 when the last code cannot be read (the table's error says why).
     qint64 nextCode();
 
     // Deletion question (the 100 ms timer of DeleteRecord ends here).
@@ -166,6 +167,8 @@ protected:
     Table table_;
 
 private:
+    // Shows the next code in eKod; false, said to the user, when it cannot be read.
+    bool proposeCode();
     int runModalIn(int mode);
     // A bound amount typed with more decimals than money keeps shows its rounded value.
     void roundAmountIn(QWidget* control);

@@ -62,6 +62,9 @@ public:
         return started_;
     }
     bool restart() { return script({"restart", folder()}); }
+    // Gone as a stopped or unreachable server is, and back with its data.
+    bool halt() { return script({"halt", folder()}); }
+    bool resume() { return script({"resume", folder()}); }
     QByteArray conninfo() const { return conninfo_; }
 
 private:

@@ -46,6 +46,7 @@ private slots:
     void networkDiskRefused_data();
     void networkDiskRefused();
     void lostServerKeepsTheRecord();
+    void stoppedServerKeepsTheList();
     void openRefusedWithReason_data();
     void openRefusedWithReason();
     void copyToServerAndBack();
@@ -160,6 +161,53 @@ void TestEngineServer::lostServerKeepsTheRecord() {
     auto other = Database::open(f.dir.path(), nullptr);
     QVERIFY(other);
     QVERIFY(!other->tryExclusive());
+}
+
+// The server stops while a list is open: the list keeps the rows it showed (beyond the first
+// window of row ids too) and says why, the next code is not guessed from nothing, and once the
+// server is back the list reads anew.
+void TestEngineServer::stoppedServerKeepsTheList() {
+    if (!TestServerConfigured())
+        QSKIP("needs PostgreSQL (VIDORAW_TEST_PG)");
+    PrivateServer server;
+    QString err;
+    QVERIFY2(server.start(&err), qPrintable(err));
+    TestServerOverride onServer(server.conninfo());
+    EngineFixture f;
+    QVERIFY2(f.init(&err), qPrintable(err));
+    QStringList rows;
+    for (int i = 1; i <= 1500; ++i)
+        rows << QString("%1|Meno%2").arg(i).arg(i, 4, 10, QChar('0'));
+    QVERIFY2(f.add(rows, &err), qPrintable(err));
+    Table t(f.db.get(), "OSOBY.DB");
+    ENGINE_OK(t.setOrder("KOD"), t);
+    ENGINE_OK(t.open(), t);
+    const int priez = t.fieldIndex("PRIEZ");
+    QCOMPARE(t.rowCount(), 1500);
+    QCOMPARE(t.valueAt(1400, priez).toString(), QString("Meno1401"));
+    QVERIFY(t.gotoRecNo(2));
+
+    QVERIFY(server.halt());
+    t.refresh();
+    QVERIFY(t.lastSyncFailed());
+    QCOMPARE(t.lastErrorKind(), DbError::Lost);
+    QVERIFY2(t.lastError().startsWith("Spojenie so serverom databázy"), qPrintable(t.lastError()));
+    QCOMPARE(t.rowCount(), 1500);
+    QCOMPARE(t.recNo(), 2);
+    QCOMPARE(t.valueAt(0, priez).toString(), QString("Meno0001"));
+    QCOMPARE(t.valueAt(1400, priez).toString(), QString("Meno1401"));
+    // No code 1 for a new record: the last one could not be read, and the caller learns it.
+    QVERIFY(!t.lastValueInOrder("KOD", "KOD").isValid());
+    QCOMPARE(t.lastErrorKind(), DbError::Lost);
+
+    QVERIFY(server.resume());
+    QVERIFY(f.add({"1501|Nový"}));
+    t.refresh();
+    QVERIFY(!t.lastSyncFailed());
+    QCOMPARE(t.rowCount(), 1501);
+    QCOMPARE(t.recNo(), 2);
+    QCOMPARE(t.valueAt(1500, priez).toString(), QString("Nový"));
+    QCOMPARE(t.lastValueInOrder("KOD", "KOD").toLongLong(), 1501LL);
 }
 
 // Data that cannot be opened are refused with what is wrong and what to do, in Slovak; the

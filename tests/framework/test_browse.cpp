@@ -1,9 +1,11 @@
+#include "core/serverhelpers.h"
 #include "frameworkfixture.h"
 #include "framework/tablemodel.h"
 #include "reports/format/reportformat.h"
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
@@ -28,6 +30,7 @@ class TestBrowse : public QObject {
     Q_OBJECT
 private slots:
     void buttonsFollowTheTable();
+    void stoppedServerKeepsListAndForm();
     void incrementalSearchByFieldType_data();
     void incrementalSearchByFieldType();
     void typingIntoAMultiFieldOrderStays();
@@ -69,6 +72,66 @@ void TestBrowse::buttonsFollowTheTable() {
     QCOMPARE(empty, QStringList({"Pridaj", "Späť", "Pomoc", "Iné"}));
     QCOMPARE(full, QStringList({"Pridaj", "Kópia", "Zmaž", "Oprav", "Index", "Hľadaj", "Ukáž",
                                 "Tlač", "Späť", "Pomoc", "Iné"}));
+    QVERIFY(f.ui.verifyNoSurprises());
+}
+
+// The server stops while a list is open: the list keeps its rows and says that the server does
+// not answer, a new record is not offered code 1, an edited record stays in its form with the
+// loss said, and it is saved once the server is back.
+void TestBrowse::stoppedServerKeepsListAndForm() {
+    if (!TestServerConfigured())
+        QSKIP("needs PostgreSQL (VIDORAW_TEST_PG)");
+    PrivateServer server;
+    QString err;
+    QVERIFY2(server.start(&err), qPrintable(err));
+    TestServerOverride onServer(server.conninfo());
+    FrameworkFixture f;
+    TfOvocied& m = f.fruit();
+    auto names = [](TfBrowse& b) {
+        QStringList out;
+        for (int r = 0; r < b.model->rowCount(); ++r)
+            out << b.model->data(b.model->index(r, 1), Qt::DisplayRole).toString();
+        return out;
+    };
+    QStringList during;
+    QString said;
+    bool saidWhileLost = false, saidAfter = true;
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& b = As<TfBrowse>(d);
+        QVERIFY(server.halt());
+        b.RefreshStep();
+        during = names(b);
+        saidWhileLost = !b.lServer->isHidden();
+        said = b.lServer->text();
+        b.commandAdd(); // refused before any form opens
+        f.ui.queueDialog([&](QDialog& form) {
+            auto& fr = As<TfOvocied>(form);
+            fr.eNazov->setText("Jablko zelené");
+            fr.pressOk();
+            QVERIFY(fr.isVisible());
+            QCOMPARE(fr.eNazov->text(), QString("Jablko zelené"));
+            QVERIFY(server.resume());
+            fr.pressOk();
+            QVERIFY(!fr.isVisible());
+        });
+        b.commandEdit();
+        saidAfter = !b.lServer->isHidden();
+        b.commandBack();
+    });
+    TfBrowse browser(f.app);
+    browser.Browse(kFruit, TfBrowse::DefaultButtons(), false);
+    QCOMPARE(during, QStringList({"Jablko", "Hruška", "Čerešňa"}));
+    QVERIFY2(saidWhileLost && said.startsWith("Server databázy neodpovedá"), qPrintable(said));
+    QVERIFY(!saidAfter);
+    const QStringList notices = f.ui.takeNoticeTexts();
+    QCOMPARE(notices.size(), 2);
+    QVERIFY2(notices[0].contains("posledný kód") && notices[0].contains("Spojenie so serverom"),
+             qPrintable(notices[0]));
+    QVERIFY2(notices[1].contains("Spojenie so serverom") && !notices[1].contains("iným užívateľom"),
+             qPrintable(notices[1]));
+    QVERIFY(FindByKey(m.table(), "KOD", 1));
+    QCOMPARE(m.table().field("NAZOV").asString(), QString("Jablko zelené"));
+    QCOMPARE(m.table().recordCount(), 3);
     QVERIFY(f.ui.verifyNoSurprises());
 }
 

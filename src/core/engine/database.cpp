@@ -580,6 +580,11 @@ Database::ChangeState Database::changeState(const QString& sqlName) {
                         return false;
                     },
                     st);
+    if (!st.ok()) {
+        s.error = st.kind;
+        s.message = st.message;
+        return s;
+    }
     // A database that counts a transaction once: this program's own rows of the transaction
     // count as they do elsewhere, one each, so its cursors see each other's changes.
     if (writeDepth_ > 0 && backend_->countsOncePerTransaction() && s.rows >= 0) {

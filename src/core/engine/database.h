@@ -58,6 +58,8 @@ public:
     struct ChangeState {
         qint64 rows = -1;
         qint64 definition = -1;
+        DbError error = DbError::None; // the state could not be read
+        QString message;
     };
     // Reading the state also forgets this process's copy of a definition that another
     // process changed.

@@ -186,6 +186,7 @@ void Table::close() {
     unread_ = 0;
     windowsStale_ = false;
     keysValid_ = false;
+    lastSyncFailed_ = false;
     cache_.clear();
     current_.clear();
     currentLoaded_ = false;
@@ -335,17 +336,14 @@ bool Table::loadKeys() {
     const QString where = useExpr ? QStringLiteral(" WHERE ") + compiled_.sql : QString();
     const QVariantList binds = useExpr ? compiled_.binds : QVariantList();
     const QString order = orderSql(orderInfo_, false);
-    loadedChanges_ = db_->changeState(sqlName_).rows;
-    anchorRow_ = 0;
-    keysWhere_ = where;
-    keysBinds_ = binds;
-    windowsStale_ = false;
-    unread_ = 0;
+    // Read into locals first: a failed read (a lost server) leaves the shown rows as they were.
+    const qint64 changes = db_->changeState(sqlName_).rows;
+    std::vector<qint64> keys;
+    qint64 unread = 0;
     DbStatus st;
     bool ok;
     const int window = b.idWindow();
     if (filtered_ && predicate_) {
-        keys_.clear();
         ok = b.query(QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %5")
                          .arg(b.rowIdColumn(), selectColumns(), b.quoteName(sqlName_), where, order),
                      binds,
@@ -355,39 +353,44 @@ bool Table::loadKeys() {
                              row[i] = FromStorage(defs_[i], r[i + 1]);
                          computeCalc(row);
                          if (passesPredicate(row))
-                             keys_.push_back(r[0].toLongLong());
+                             keys.push_back(r[0].toLongLong());
                          return true;
                      },
                      st);
     } else if (window > 0) {
         // The count and the first window in one statement: both see the same rows.
-        keys_.clear();
         qint64 count = 0;
         ok = b.query(QStringLiteral("SELECT %1, (SELECT count(*) FROM %2%3) FROM %2%3 ORDER BY %4 "
                                     "LIMIT ?")
                          .arg(b.rowIdColumn(), b.quoteName(sqlName_), where, order),
                      QVariantList(binds) << binds << window,
                      [&](const QVariantList& r) {
-                         keys_.push_back(r[0].toLongLong());
+                         keys.push_back(r[0].toLongLong());
                          count = r[1].toLongLong();
                          return true;
                      },
                      st);
-        if (ok && count > qint64(keys_.size())) {
-            unread_ = count - qint64(keys_.size());
-            keys_.resize(size_t(count), 0);
+        if (ok && count > qint64(keys.size())) {
+            unread = count - qint64(keys.size());
+            keys.resize(size_t(count), 0);
         }
     } else {
         ok = b.ids(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                        .arg(b.rowIdColumn(), b.quoteName(sqlName_), where, order),
-                   binds, keys_, st);
+                   binds, keys, st);
     }
-    keysValid_ = ok;
-    if (!ok) {
-        keys_.clear();
-        fail(st.message, st.kind);
-    }
-    return ok;
+    if (!ok)
+        return fail(st.message, st.kind);
+    keys_ = std::move(keys);
+    unread_ = unread;
+    loadedChanges_ = changes;
+    anchorRow_ = 0;
+    keysWhere_ = where;
+    keysBinds_ = binds;
+    windowsStale_ = false;
+    keysValid_ = true;
+    lastSyncFailed_ = false;
+    return true;
 }
 
 qint64 Table::keyAt(int pos) const {
@@ -605,6 +608,12 @@ void Table::syncKeys(bool checkOthers) {
         return;
     if (checkOthers) {
         const Database::ChangeState now = db_->changeState(sqlName_);
+        if (now.error != DbError::None) {
+            // The server does not answer: the rows stay as shown until it does.
+            lastSyncFailed_ = true;
+            fail(now.message, now.error);
+            return;
+        }
         if (now.definition != loadedDefinition_) {
             adoptDefinition(now.definition);
             keysValid_ = false;
@@ -616,8 +625,18 @@ void Table::syncKeys(bool checkOthers) {
     }
     const qint64 keep = curRowId_;
     const QVector<QVariant> keepKey = curKey_;
+    // Rows in this order and filter already shown: kept when they cannot be read again.
+    const bool shown = keysValid_;
+    if (!loadKeys()) {
+        if (shown) {
+            lastSyncFailed_ = true;
+            windowsStale_ = true; // read again at the next chance
+            return;
+        }
+        keys_.clear();
+        keysValid_ = false;
+    }
     cache_.clear();
-    loadKeys();
     int pos = positionOf(keep);
     if (pos < 0 && keep != 0 && !keepKey.isEmpty()) {
         // The record left the view (deleted or filtered out): stand where it would be.
@@ -757,7 +776,8 @@ bool Table::gotoBookmark(qint64 bookmark) {
 void Table::refresh() {
     if (!isOpen())
         return;
-    keysValid_ = false;
+    // Stale rather than invalid: the rows shown stay when the new ones cannot be read.
+    windowsStale_ = true;
     syncKeys(true);
 }
 
@@ -1134,6 +1154,9 @@ QVariant Table::lastValueInOrder(const QString& orderFields, const QString& fiel
     Backend& b = db_->backend();
     QVariant result;
     DbStatus st;
+    // The caller tells an empty table from an unread one by the error kind.
+    errorKind_ = DbError::None;
+    error_.clear();
     b.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
                 .arg(b.quoteName(defs_[fi].name.toUpper()), b.quoteName(sqlName_), orderSql(o, true)),
             {},

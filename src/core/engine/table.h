@@ -74,6 +74,8 @@ public:
     State state() const { return state_; }
     QString lastError() const { return error_; }
     DbError lastErrorKind() const { return errorKind_; }
+    // The last refresh could not read the rows (a lost server): the ones shown are kept.
+    bool lastSyncFailed() const { return lastSyncFailed_; }
 
     // Fields: the table's own, then the calculated ones.
     const FieldDefs& fieldDefs() const { return defs_; }
@@ -218,6 +220,7 @@ private:
     QString keysWhere_;                 // the filter the ids were read with
     QVariantList keysBinds_;
     bool keysValid_ = false;
+    bool lastSyncFailed_ = false;
     qint64 loadedChanges_ = -1;
     // The last row whose place was counted on the server, and the rows before its group: the
     // next count runs only between the two values (an incremental search moves a little).
