@@ -624,7 +624,7 @@ void TfBrowse::commandFindText() {
             }
         }
     }
-    ShowNotice(QStringLiteral("Oznnam"), QStringLiteral(" Ďalší výskyt neexistuje. "),
+    ShowNotice(QStringLiteral("Oznam"), QStringLiteral(" Ďalší výskyt neexistuje. "),
                NoticeKind::Information, this);
 }
 

@@ -367,7 +367,7 @@ private:
             long double converted = 0;
             if (ConvertedTotal(mena_, inv("DMENA"), rate, total, converted)) {
                 text(6, y + 33, 100, y + 39, 5, false, kLeft,
-                     QStringLiteral("Konverný kurz: 1 EUR = ") + FloatAsText(rate) +
+                     QStringLiteral("Konverzný kurz: 1 EUR = ") + FloatAsText(rate) +
                          QStringLiteral(" SKK"));
                 text(125, y + 33, 178, y + 39, 5, true, kRight, Money(converted));
                 text(180, y + 33, 193, y + 39, 5, true, kCentre, inv("DMENA"));

@@ -330,7 +330,7 @@ bool TfKlientd::checkBirthNumber() {
     if (!FindClient(app(), key, {QStringLiteral("KOD")}, found))
         return true;
     if (recordMode == ModeAdd || found.value(0) != eKod->text().trimmed()) {
-        complain(QStringLiteral("Duplictná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
+        complain(QStringLiteral("Duplicitná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
                                 "pokračovanie nie je možné!"));
         return false;
     }
@@ -359,8 +359,6 @@ QList<QAction*> TfKlientd::otherCommands(TfBrowse* browser, QObject* parent) {
         if (IsTableEmpty(table_))
             return;
         TfOkubpm list(app(), table_.field(codeField).asInteger(), browser);
-        if (browser)
-            list.move(browser->geometry().center() - list.rect().center());
         list.showModal();
     });
     auto* duplicates = new QAction(QStringLiteral("D&uplicity"), parent);

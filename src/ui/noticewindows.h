@@ -9,6 +9,7 @@
 
 #include "core/interaction.h"
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -28,6 +29,16 @@ void PlaceDialog(QWidget* window, Placement where);
 
 // The window an owner control's dialogs belong to (nullptr without an owner).
 QWidget* DialogParent(Placement where);
+
+// Narrowest text of a notice or question window, in pixels.
+inline constexpr int kNoticeMinWidth = 220;
+
+// The text as the window shows it: a closing "!", "?" or ":" stays on the line of its word.
+QString NoticeDisplayText(const QString& text);
+
+// Width of the text of a notice or question window: its longest line unbroken, so that file
+// names and sentences keep whole, up to two thirds of the screen; longer lines wrap at spaces.
+int NoticeTextWidth(const QString& text, const QFontMetrics& metrics, int screenWidth);
 
 class TfHlaska : public QDialog {
     Q_OBJECT

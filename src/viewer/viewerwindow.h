@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QRect>
 
 class QAction;
 class QActionGroup;
@@ -19,6 +20,11 @@ namespace vidoraw {
 
 class PageView;
 class PrintProgressDialog;
+
+// Where an unmaximised window stands: at its saved place and size, kept on the screen; a window
+// never sized by the user (the default 400 × 300, or no larger than its minimum) takes most of
+// the screen, centred.
+QRect ViewerWindowGeometry(const ViewerSettings& s, QRect available, QSize minimum);
 
 class ViewerWindow : public QMainWindow {
     Q_OBJECT

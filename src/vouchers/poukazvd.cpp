@@ -551,7 +551,7 @@ bool TfPoukazvd::CheckFields() {
         if (c == eDatum && std::all_of(lines.begin(), lines.end(), [](const AidLine& l) {
                 return l.code->text().trimmed().isEmpty();
             })) {
-            ShowNotice(QStringLiteral("Cbyba"),
+            ShowNotice(QStringLiteral("Chyba"),
                        QStringLiteral("Poukaz neobsahuje ani jednu optickú pomôcku!"),
                        NoticeKind::Error, this);
             failField(lines[3].code);

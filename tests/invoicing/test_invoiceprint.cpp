@@ -318,7 +318,7 @@ void TestInvoicePrint::additionalCurrency() {
     const ReportDocument doc = Printed(f, 1);
     const ReportPage& page = doc.pages[0];
     QVERIFY(Has(page, "119,00"));
-    QCOMPARE(Has(page, "Konverný kurz: 1 EUR = 30,126 SKK"), !converted.isEmpty());
+    QCOMPARE(Has(page, "Konverzný kurz: 1 EUR = 30,126 SKK"), !converted.isEmpty());
     if (!converted.isEmpty()) {
         const double y2 = 203 + 20;
         QCOMPARE(BoxOf(page, converted), QRectF(QPointF(125, y2 + 33), QPointF(178, y2 + 39)));
