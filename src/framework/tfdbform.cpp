@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,12 +140,37 @@ QWidget* TfDbForm::controlOf(const QString& field) const {
     return nullptr;
 }
 
+QString TfDbForm::columnCaption(const QString& field) const {
+    auto same = [&](const QString& f) { return f.trimmed().compare(field, Qt::CaseInsensitive) == 0; };
+    for (int i = 0; i < list.printFields.size() && i < list.printTitles.size(); ++i)
+        if (same(list.printFields[i]) && !list.printTitles[i].trimmed().isEmpty())
+            return list.printTitles[i].trimmed();
+    if (QWidget* control = controlOf(field)) {
+        for (const QLabel* label : findChildren<QLabel*>()) {
+            if (label->buddy() != control)
+                continue;
+            QString text = label->text();
+            text.remove(QLatin1Char('&'));
+            text = text.trimmed();
+            while (text.endsWith(QLatin1Char(':')))
+                text = text.chopped(1).trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    for (int i = 0; i < list.orderFields.size() && i < list.orderTitles.size(); ++i)
+        if (same(list.orderFields[i]) && !list.orderTitles[i].trimmed().isEmpty())
+            return list.orderTitles[i].trimmed();
+    return {};
+}
+
 void TfDbForm::LoadFields() {
     for (const Binding& b : bindings_) {
         const Field f = table_.field(b.field);
-        if (auto* e = qobject_cast<QLineEdit*>(b.control))
+        if (auto* e = qobject_cast<QLineEdit*>(b.control)) {
             e->setText(f.asString());
-        else if (auto* c = qobject_cast<QCheckBox*>(b.control))
+            e->setCursorPosition(0); // a text longer than its box shows its beginning
+        } else if (auto* c = qobject_cast<QCheckBox*>(b.control))
             c->setChecked(f.type() == 'L' ? f.asBool() : f.asString() == QLatin1String("A"));
         else if (auto* c = qobject_cast<QComboBox*>(b.control))
             c->setCurrentText(f.asString());

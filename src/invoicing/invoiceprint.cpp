@@ -10,6 +10,7 @@
 #include "reports/reportwriter.h"
 #include "shell/vlastnikd.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vidoraw {
@@ -66,7 +67,7 @@ public:
                 count = c1;
                 y = 113;
             } else {
-                box(0, 202 + e_, 195, 230 + e_);
+                sumsBox(23 + 4.5 * c2);
                 line(0, 20, 195, 20);
                 line(0, 239 + e_, 195, 239 + e_);
                 frame(0, 7, 195, 257 + e_);
@@ -99,6 +100,9 @@ private:
     void frame(double x1, double y1, double x2, double y2) {
         w_.ReportFrame(kBlack, x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, 0.5);
     }
+    // The box of the subtotal or totals. With some bottom margins a full page's last line
+    // reaches up to 1 mm into it: its top then stands below that line, its texts where they were.
+    void sumsBox(double linesBottom) { box(0, std::max(202 + e_, linesBottom), 195, 230 + e_); }
     QString o(const char* f) const { return d_.owner.value(QString::fromLatin1(f)); }
     QString c(const char* f) const { return d_.customer.value(QString::fromLatin1(f)); }
     QString inv(const char* f) const { return d_.invoice.value(QString::fromLatin1(f)); }
@@ -113,7 +117,7 @@ private:
     void firstPage() {
         box(0, 92, 195, 111);
         line(0, 98, 195, 98);
-        box(0, 202 + e_, 195, 230 + e_);
+        sumsBox(113 + 4.5 * FirstPageLines(bottom_));
         line(96, 7, 96, 41);
         line(96, 71, 96, 92);
         line(0, 45, 74, 45);

@@ -57,6 +57,9 @@ class TestViews : public QObject {
     Q_OBJECT
 private slots:
     void applyMovesHidesAndTitles();
+    void titlesWithoutAView();
+    void columnCaptions_data();
+    void columnCaptions();
     void savedWhenAColumnWasResized();
     void hiddenColumnKeepsItsWidth();
     void editorFromTheKeyboard();
@@ -94,6 +97,56 @@ void TestViews::applyMovesHidesAndTitles() {
     QVERIFY(kodHidden);
     QCOMPARE(title, QString("Ovocie"));
     QCOMPARE(width, 150);
+}
+
+// Without a view of the user's the columns carry the list's titles, not the field names.
+void TestViews::titlesWithoutAView() {
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    m->list.printTitles = {"Číslo", "Ovocie", "Cena za kus"};
+    QStringList titles;
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& b = As<TfBrowse>(d);
+        for (int c = 0; c < b.model->columnCount(); ++c)
+            titles << b.model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The title fits its column.
+        const int c = b.model->columnOf("CENA");
+        QVERIFY(b.grid->columnWidth(c) >= b.grid->fontMetrics().horizontalAdvance("Cena za kus"));
+        b.commandBack();
+    });
+    TfBrowse browser(f.app);
+    browser.Browse(kFruit, TfBrowse::DefaultButtons(), false);
+    QCOMPARE(titles, (QStringList{"Číslo", "Ovocie", "Cena za kus"}));
+}
+
+void TestViews::columnCaptions_data() {
+    QTest::addColumn<QStringList>("printFields");
+    QTest::addColumn<QStringList>("printTitles");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    const QStringList fields{"KOD", "NAZOV", "CENA"};
+    QTest::newRow("printed title") << fields << QStringList{"Č.", "Ovocie", "Cena/kus"} << "nazov"
+                                   << "Ovocie";
+    QTest::newRow("form label without its colon") << QStringList() << QStringList() << "CENA"
+                                                  << "Cena";
+    QTest::newRow("code row") << QStringList() << QStringList() << "KOD" << "Kód";
+    QTest::newRow("empty printed title: the label")
+        << fields << QStringList{"", "", ""} << "NAZOV" << "Názov";
+    QTest::newRow("unknown field") << fields << QStringList{"Č.", "Ovocie", "Cena/kus"} << "INE"
+                                   << "";
+}
+void TestViews::columnCaptions() {
+    QFETCH(QStringList, printFields);
+    QFETCH(QStringList, printTitles);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    m->list.printFields = printFields;
+    m->list.printTitles = printTitles;
+    QCOMPARE(m->columnCaption(field), caption);
 }
 
 void TestViews::savedWhenAColumnWasResized() {

@@ -25,6 +25,8 @@ private slots:
     void linesPerPage_data();
     void linesPerPage();
     void longInvoiceOverThreePages();
+    void fullPageClearOfTheSumsBox_data();
+    void fullPageClearOfTheSumsBox();
     void layoutsByDateAndPayer_data();
     void layoutsByDateAndPayer();
     void printedByCodeNotByNumber();
@@ -237,6 +239,39 @@ void TestInvoicePrint::longInvoiceOverThreePages() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     static const QRegularExpression page("/Type\\s*/Page(?!s)");
     QCOMPARE(int(QString::fromLatin1(file.readAll()).count(page)), 3);
+}
+
+// The last line of a full page stays above the box of the subtotal and of the totals (with a
+// bottom margin of 20 mm the 20th line used to be crossed by it).
+void TestInvoicePrint::fullPageClearOfTheSumsBox_data() {
+    QTest::addColumn<double>("margin");
+    QTest::newRow("margin 20") << 20.0;
+    QTest::newRow("margin 11") << 11.0;
+    QTest::newRow("margin 0") << 0.0;
+    QTest::newRow("margin 30") << 30.0;
+}
+void TestInvoicePrint::fullPageClearOfTheSumsBox() {
+    QFETCH(double, margin);
+    InvoicingFixture f;
+    SeedInvoicing(f, {{"DOLNYOKRAJ", QString::number(margin)}});
+    const int c1 = FirstPageLines(margin), c2 = FurtherPageLines(margin);
+    AddStoredInvoice(f, 1, "2010/001", "0012345", "15.6.2010", Lines(c1 + c2));
+    const ReportDocument doc = Printed(f, 1);
+    QCOMPARE(doc.pages.size(), 2);
+    const int last[] = {c1, c1 + c2};
+    for (int p = 0; p < 2; ++p) {
+        const QRectF line = BoxOf(doc.pages[p], QString("Položka %1").arg(last[p]));
+        QVERIFY(!line.isEmpty());
+        double boxTop = 0;
+        for (const ReportObject& o : doc.pages[p].objects)
+            if (o.kind == kBox && o.fillColour == kWhite && o.y1 > 150)
+                boxTop = o.y1;
+        QVERIFY2(boxTop >= line.bottom() - 1e-9,
+                 qPrintable(QString("page %1: box at %2, line to %3").arg(p + 1).arg(boxTop).arg(line.bottom())));
+        // The sums themselves stay where they were.
+        const QString sums = p == 0 ? "M E D Z I S Ú Č E T :" : "S P O L U :";
+        QCOMPARE(BoxOf(doc.pages[p], sums).top(), (p == 0 ? 196 + 15.5 : 203 + 15.5) + 20 - margin);
+    }
 }
 
 void TestInvoicePrint::layoutsByDateAndPayer_data() {
