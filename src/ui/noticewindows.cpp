@@ -36,6 +36,17 @@ QPoint PlaceWindow(QSize window, QRect ownerGlobal, QRect ownerWindowGlobal, QRe
     return QPoint(x, y);
 }
 
+void FitWindowToTitle(QWidget& window) {
+    QFont font = window.font();
+    font.setBold(true); // caption bars commonly draw bold, and a little larger
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.1);
+    const int need = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 140;
+    const QScreen* screen = window.screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : need;
+    window.setMinimumWidth(std::max(window.minimumWidth(), std::min(need, most)));
+}
+
 QWidget* DialogParent(Placement where) {
     return where.owner ? where.owner->window() : nullptr;
 }

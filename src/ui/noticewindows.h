@@ -27,6 +27,10 @@ QPoint PlaceWindow(QSize window, QRect ownerGlobal, QRect ownerWindowGlobal, QRe
 // Moves a not yet shown window to where PlaceWindow puts it on the owner's screen.
 void PlaceDialog(QWidget* window, Placement where);
 
+// Makes a window at least as wide as its caption needs, with room for the caption bar's icon
+// and buttons, so that the window manager need not cut the caption short.
+void FitWindowToTitle(QWidget& window);
+
 // The window an owner control's dialogs belong to (nullptr without an owner).
 QWidget* DialogParent(Placement where);
 

@@ -112,6 +112,20 @@ private slots:
             }
         }
     }
+    // A narrow window is widened so that its caption is not cut; a wide one keeps its width.
+    void windowFitsItsTitle() {
+        QDialog narrow;
+        narrow.setWindowTitle(QStringLiteral("Štatistika za obdobie"));
+        narrow.setMinimumWidth(50);
+        FitWindowToTitle(narrow);
+        QVERIFY(narrow.minimumWidth() > narrow.fontMetrics().horizontalAdvance(narrow.windowTitle()) + 100);
+        QDialog wide;
+        wide.setWindowTitle(QStringLiteral("Oznam"));
+        wide.setMinimumWidth(700);
+        FitWindowToTitle(wide);
+        QCOMPARE(wide.minimumWidth(), 700);
+    }
+
     void noticeMarkKeepsItsWord_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
