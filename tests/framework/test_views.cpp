@@ -1,3 +1,4 @@
+#include "framework/formrows.h"
 #include "framework/tablemodel.h"
 #include "frameworkfixture.h"
 #include "testmain.h"
@@ -60,6 +61,7 @@ private slots:
     void titlesWithoutAView();
     void columnCaptions_data();
     void columnCaptions();
+    void longTextsShowTheirBeginning();
     void savedWhenAColumnWasResized();
     void hiddenColumnKeepsItsWidth();
     void editorFromTheKeyboard();
@@ -147,6 +149,30 @@ void TestViews::columnCaptions() {
     m->list.printFields = printFields;
     m->list.printTitles = printTitles;
     QCOMPARE(m->columnCaption(field), caption);
+}
+
+// A box shows the beginning of a text longer than itself ("Dôvera…", not "…ôvera a.s."):
+// a form's field as loaded, and a box the program fills.
+void TestViews::longTextsShowTheirBeginning() {
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    QVERIFY(m->OpenTable());
+    QVERIFY(FindByKey(m->table(), "KOD", 2));
+    m->LoadFields();
+    QCOMPARE(m->eNazov->text(), QString("Hruška"));
+    QCOMPARE(m->eNazov->cursorPosition(), 0);
+
+    QWidget owner;
+    FormRows rows(&owner);
+    QLineEdit* filledFirst = rows.addRow("Poisťovňa:", 0, 8);
+    filledFirst->setText("Dôvera zdravotná poisťovňa, a. s.");
+    FormRows::makeDisplayOnly(filledFirst);
+    QLineEdit* filledLater = rows.addRow("Poisťovňa:", 0, 8);
+    FormRows::makeDisplayOnly(filledLater);
+    filledLater->setText("Dôvera zdravotná poisťovňa, a. s.");
+    QCOMPARE(filledFirst->cursorPosition(), 0);
+    QCOMPARE(filledLater->cursorPosition(), 0);
 }
 
 void TestViews::savedWhenAColumnWasResized() {

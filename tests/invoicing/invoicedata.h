@@ -7,8 +7,35 @@
 #include "framework/dependentrows.h"
 #include "invoicing/fakd.h"
 #include "invoicing/pold.h"
+#include "reports/format/reportformat.h"
+#include "reports/format/reportpainter.h"
+
+#include <QFontMetricsF>
+#include <cmath>
 
 namespace vidoraw::test {
+
+// The texts of a report page wider than their boxes, with how much (in mm), as the viewer
+// draws them: the report's font at the text's letter height.
+inline QStringList OverflowingTexts(const ReportPage& page) {
+    QStringList out;
+    for (const ReportObject& o : page.objects) {
+        if (!o.isText() || o.text.trimmed().isEmpty())
+            continue;
+        constexpr int kCell = 1000;
+        const QFontMetricsF fm(ReportFont(o.face, kCell, o.bold, o.italic, false, false));
+        const double width = fm.horizontalAdvance(o.text) * std::fabs(o.letterHeight) / kCell;
+        const double box = std::fabs(o.x2 - o.x1);
+        if (width > box + 0.05)
+            out << QStringLiteral("\"%1\" %2 mm in [%3..%4] at y %5")
+                       .arg(o.text)
+                       .arg(width, 0, 'f', 1)
+                       .arg(o.x1)
+                       .arg(o.x2)
+                       .arg(o.y1);
+    }
+    return out;
+}
 
 // Rates 0, 19, 19 from 2004; 0, 10, 20 from 2011; 5, 19, 23 from 2025.
 inline void SeedInvoicing(InvoicingFixture& f, const QList<std::pair<QString, QVariant>>& owner = {}) {

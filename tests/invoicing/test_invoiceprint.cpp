@@ -25,6 +25,8 @@ private slots:
     void linesPerPage_data();
     void linesPerPage();
     void longInvoiceOverThreePages();
+    void textsFitTheirBoxes_data();
+    void textsFitTheirBoxes();
     void fullPageClearOfTheSumsBox_data();
     void fullPageClearOfTheSumsBox();
     void layoutsByDateAndPayer_data();
@@ -239,6 +241,34 @@ void TestInvoicePrint::longInvoiceOverThreePages() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     static const QRegularExpression page("/Type\\s*/Page(?!s)");
     QCOMPARE(int(QString::fromLatin1(file.readAll()).count(page)), 3);
+}
+
+// Every text of the drawn invoice fits the box it is drawn in (nothing cut, nothing running
+// over its neighbour), in each layout, the bank's full name included.
+void TestInvoicePrint::textsFitTheirBoxes_data() {
+    QTest::addColumn<QString>("issued");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("gross");
+    QTest::newRow("VAT payer") << "15.6.2010" << "A" << "N";
+    QTest::newRow("VAT payer with gross") << "15.6.2010" << "A" << "A";
+    QTest::newRow("non-payer") << "15.6.2010" << "N" << "N";
+    QTest::newRow("before May 2004") << "30.4.2004" << "A" << "N";
+}
+void TestInvoicePrint::textsFitTheirBoxes() {
+    QFETCH(QString, issued);
+    QFETCH(QString, payer);
+    QFETCH(QString, gross);
+    InvoicingFixture f;
+    SeedInvoicing(f, {{"PLATCADAN", payer}, {"AJSDPH", gross}});
+    QVERIFY(f.setFields(29, 1, {{"NAZOV", "Slovenská sporiteľňa, a.s."}, {"POBOCKA", "Bratislava"},
+                                {"CISUCET", "0011223344"}, {"KODBAN", "0900"}}));
+    AddStoredInvoice(f, 1, "2010/001", "0012345", issued, Lines(30));
+    const ReportDocument doc = Printed(f, 1);
+    QVERIFY(!doc.pages.isEmpty());
+    QStringList over;
+    for (const ReportPage& page : doc.pages)
+        over << OverflowingTexts(page);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join("\n")));
 }
 
 // The last line of a full page stays above the box of the subtotal and of the totals (with a
