@@ -105,6 +105,7 @@ void TfFakturad::DefineList() {
     list.searchLabels = {"Kód:", "Číslo faktúry:", "Kód zmluvy:", "Rok:;Mesiac:"};
     list.printFields = {"KOD", "CISFAK", "OBDMM", "OBDRR"};
     list.printTitles = {"Kód", "Číslo faktúry", "Mesiac", "Rok"};
+    list.fieldTitles = {{"CIASTKA", "Čiastka"}, {"CISZML", "Číslo zmluvy"}, {"NAZOVPOI", "Poisťovňa"}};
     list.listTitle = QStringLiteral("Zoznam faktúr pre poisťovne");
     list.printHeading = {list.listTitle};
     list.finish();

@@ -37,6 +37,10 @@ TfKlientd::TfKlientd(AppContext& app) : TfDbForm(app, kNumber) {
     eStatpoi = rows().newEdit(3, 4);
     eIcpoi = rows().newEdit(20, 16);
     ePohlpoi = rows().newEdit(1, 2);
+    // The three boxes share one caption: their own names title the list's columns.
+    eStatpoi->setAccessibleName(QStringLiteral("Štát poistenca"));
+    eIcpoi->setAccessibleName(QStringLiteral("IČ poistenca"));
+    ePohlpoi->setAccessibleName(QStringLiteral("Pohlavie poistenca"));
     QHBoxLayout* row = Row();
     row->addWidget(eRodcis);
     row->addSpacing(12);

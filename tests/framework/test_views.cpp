@@ -4,6 +4,9 @@
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -61,6 +64,7 @@ private slots:
     void titlesWithoutAView();
     void columnCaptions_data();
     void columnCaptions();
+    void captionsInARowOfBoxes();
     void longTextsShowTheirBeginning();
     void savedWhenAColumnWasResized();
     void hiddenColumnKeepsItsWidth();
@@ -149,6 +153,38 @@ void TestViews::columnCaptions() {
     m->list.printFields = printFields;
     m->list.printTitles = printTitles;
     QCOMPARE(m->columnCaption(field), caption);
+}
+
+// Boxes sharing a form row: the first takes the row's label, one after a label that label, one
+// after another box none (unless named), so the field name stays rather than a wrong title.
+void TestViews::captionsInARowOfBoxes() {
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    auto* first = new QLineEdit(m);
+    auto* second = new QLineEdit(m);
+    auto* third = new QLineEdit(m);
+    auto* named = new QLineEdit(m);
+    named->setAccessibleName("Pohlavie");
+    auto* row = new QHBoxLayout;
+    row->addWidget(first);
+    row->addSpacing(12);
+    row->addWidget(new QLabel("Cudzí poistenec:", m));
+    row->addWidget(second);
+    row->addWidget(third);
+    row->addWidget(named);
+    m->findChild<QFormLayout*>()->addRow("Rodné číslo:", row);
+    m->bind(first, "PRVE");
+    m->bind(second, "DRUHE");
+    m->bind(third, "TRETIE");
+    m->bind(named, "STVRTE");
+    QCOMPARE(m->columnCaption("PRVE"), QString("Rodné číslo"));
+    QCOMPARE(m->columnCaption("DRUHE"), QString("Cudzí poistenec"));
+    QCOMPARE(m->columnCaption("TRETIE"), QString());
+    QCOMPARE(m->columnCaption("STVRTE"), QString("Pohlavie"));
+    // A field the form does not edit, titled by its list.
+    m->list.fieldTitles.insert("CIASTKA", "Čiastka");
+    QCOMPARE(m->columnCaption("ciastka"), QString("Čiastka"));
 }
 
 // A box shows the beginning of a text longer than itself ("Dôvera…", not "…ôvera a.s."):
