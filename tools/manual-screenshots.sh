@@ -48,17 +48,24 @@ close_all() {
   done
 }
 # One command: keys that open it from the main window (the menu's Alt key, Down to the item,
-# Right into a submenu), then a picture of every window that comes, up to three deep when a
-# question or a notice leads on to the next window (answered with Esc: cancelled, nothing done).
+# Right into a submenu), a picture of the window that comes, then everything closed again (a
+# question of the command's own cancelled with Esc: nothing is done). With "record" first, Enter
+# in the list that came shows its current record, and that form is pictured instead.
 command() {
+  local then=""
+  [ "$1" = record ] && { then=Return; shift; }
   local name="$1"; shift
   xdotool windowfocus --sync "$main"; sleep 0.3
   keys "$@" Return
   sleep 1.5
   local w; w="$(others | tail -1)"
   if [ -z "$w" ]; then echo "no window: $name"; return 0; fi
-  n=$((n + 1))
   xdotool windowfocus --sync "$w" 2>/dev/null || true
+  if [ -n "$then" ]; then
+    keys "$then"; sleep 1.5
+    w="$(others | tail -1)"; xdotool windowfocus --sync "$w" 2>/dev/null || true
+  fi
+  n=$((n + 1))
   shot "$(printf '%02d' $n)-$name"
   close_all first
 }
@@ -111,20 +118,7 @@ names=(pomocky pomocky-csv diagnozy diagnozy-csv dos)
 for i in "${!names[@]}"; do command "imp-${names[$i]}" alt+i $(d "$i"); done
 
 # A record of each kind of list: its form.
-record() {
-  local name="$1"; shift
-  xdotool windowfocus --sync "$main"; sleep 0.3
-  keys "$@" Return
-  sleep 1.5
-  local w; w="$(others | tail -1)"
-  [ -z "$w" ] && { echo "no list: $name"; return 0; }
-  xdotool windowfocus --sync "$w"; sleep 0.3
-  keys Return; sleep 1.5
-  w="$(others | tail -1)"
-  n=$((n + 1)); xdotool windowfocus --sync "$w" 2>/dev/null || true
-  shot "$(printf '%02d' $n)-form-$name"
-  close_all first
-}
+record() { command record "form-$@"; }
 record klient alt+k
 record okuliare alt+k $(d 1)
 record karta alt+k $(d 2)
@@ -168,7 +162,7 @@ report faktura F10 Return
 focus "Zoznam faktúr"
 report faktura-predloha F10 Down Return
 focus "Zoznam faktúr"
-keys F5 Down Down Return
+keys F5 r                           # Iné | Príjmový pokladničný doklad
 focus "Príjmový pokladničný doklad"
 n=$((n + 1)); shot "$(printf '%02d' $n)-prijmovy-doklad"
 report prijmovy-doklad alt+t

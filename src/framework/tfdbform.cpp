@@ -158,7 +158,7 @@ QString FormLabelOf(const QWidget& form, QWidget* control) {
             return CaptionText(label->text());
     for (const QFormLayout* rows : form.findChildren<QFormLayout*>()) {
         for (int r = 0; r < rows->rowCount(); ++r) {
-            const QLayoutItem* field = rows->itemAt(r, QFormLayout::FieldRole);
+            QLayoutItem* field = rows->itemAt(r, QFormLayout::FieldRole);
             QLayout* row = field ? field->layout() : nullptr;
             const int at = row ? row->indexOf(control) : -1;
             if (at < 0)
@@ -171,7 +171,7 @@ QString FormLabelOf(const QWidget& form, QWidget* control) {
                     return CaptionText(label->text());
                 return {}; // another box of the row: no caption of its own
             }
-            const QLayoutItem* label = rows->itemAt(r, QFormLayout::LabelRole);
+            QLayoutItem* label = rows->itemAt(r, QFormLayout::LabelRole);
             if (auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr)
                 return CaptionText(l->text());
             return {};

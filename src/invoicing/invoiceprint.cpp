@@ -91,6 +91,12 @@ private:
         w_.ReportText(w_.ReportFontName(), bold, false, false, false, x1 + dx_, y1 + dy_,
                       x2 + dx_, y2 + dy_, h, kBlack, format, s);
     }
+    // A text the layout gives too little room for some values or captions: narrowed to fit.
+    void fitted(double x1, double y1, double x2, double y2, double h, bool bold, int format,
+                const QString& s) {
+        w_.ReportFittedText(w_.ReportFontName(), bold, x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, h,
+                            kBlack, format, s);
+    }
     void line(double x1, double y1, double x2, double y2) {
         w_.ReportLine(kBlack, x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, 0.25);
     }
@@ -147,13 +153,13 @@ private:
             d_.account.value("CISUCET") + u'/' + d_.account.value("KODBAN");
         const QString bank = Joined({d_.account.value("NAZOV"), d_.account.value("POBOCKA")});
         if (old_) {
-            text(40, 30.75, 95, 35.5, 4.75, false, kLeft, bank);
+            fitted(40, 30.75, 95, 35.5, 4.75, false, kLeft, bank);
             text(40, 35.5, 95, 40.25, 4.75, false, kCentre, accountNumber);
             text(2, 40.25, 20, 45, 4.75, true, kCentre, QStringLiteral("(DIČ)"));
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICO"));
         } else {
-            // Right of "Peňažný ústav:", not over it, and small enough for the bank's name.
-            text(40, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
+            // Right of "Peňažný ústav:", not over it; a long bank name narrowed, never cut.
+            fitted(40, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
             if (d_.vatPayer) {
                 text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
                 text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));
@@ -191,7 +197,8 @@ private:
         text(39, 77.75, 93, 82.5, 4.75, false, kLeft, c("OBEC"));
         text(2, 87, 37, 92, 4.75, true, kRight, QStringLiteral("Miesto podniku :"));
         text(39, 87, 93, 92, 4.75, false, kLeft, c("OBEC"));
-        text(76, 41.75, 120, 46.5, 4.75, true, kLeft,
+        // Up to the IČO's box: the caption is longer than its own.
+        text(76, 41.75, 149, 46.5, 4.75, true, kLeft,
              old_ ? QStringLiteral("4. Odberateľ (IČO)")
                   : QStringLiteral("4. Odberateľ-príjemca (IČO)"));
         // The IČO as typed: leading zeros stay.
@@ -227,16 +234,18 @@ private:
     void heading(double y0) {
         if (!d_.payerFlagKnown)
             return;
+        // Captions narrower columns cannot hold at their height ("%DPH", "Celkom v EUR") are
+        // narrowed, so that neighbours never run into each other.
         auto one = [&](double x1, double x2, double h, const QString& s) {
-            text(x1, y0, x2, y0 + 13, h, false, kCentre, s);
+            fitted(x1, y0, x2, y0 + 13, h, false, kCentre, s);
         };
         auto two = [&](double x1, double x2, double h, const QString& a, const QString& b) {
-            text(x1, y0 + 1, x2, y0 + 6.5, h, false, kCentre, a);
-            text(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
+            fitted(x1, y0 + 1, x2, y0 + 6.5, h, false, kCentre, a);
+            fitted(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
         };
         auto total = [&](double x1, double x2, double h, const QString& b) {
-            text(x1, y0, x2, y0 + 6.5, h, false, kCentre, QStringLiteral("Celkom v ") + mena_);
-            text(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
+            fitted(x1, y0, x2, y0 + 6.5, h, false, kCentre, QStringLiteral("Celkom v ") + mena_);
+            fitted(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
         };
         if (!d_.vatPayer) {
             one(2, 103, 5, QStringLiteral("Označenie dodávky"));
@@ -246,14 +255,14 @@ private:
             one(165, 195, 5, QStringLiteral("Celkom v ") + mena_);
         } else if (!d_.withGross) {
             one(2, 100, 4.5, QStringLiteral("Označenie dodávky"));
-            one(100, 115, 3.75, QStringLiteral("Množstvo")); // 4.5 mm does not fit 15 mm
+            one(100, 115, 4.5, QStringLiteral("Množstvo"));
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 152, 5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
             one(152, 165, 5, QStringLiteral("%DPH"));
             total(165, 195, 5, QStringLiteral("bez dane"));
         } else {
             one(2, 100, 4.5, QStringLiteral("Označenie dodávky"));
-            one(100, 115, 3.75, QStringLiteral("Množstvo")); // 4.5 mm does not fit 15 mm
+            one(100, 115, 4.5, QStringLiteral("Množstvo"));
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 145, 4.5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
             one(145, 155, 4.5, QStringLiteral("%DPH"));

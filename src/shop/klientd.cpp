@@ -51,7 +51,7 @@ TfKlientd::TfKlientd(AppContext& app) : TfDbForm(app, kNumber) {
     row->addStretch(1);
     rows().addRow(QStringLiteral("Rodné číslo:"), row);
     eKodpoi = rows().newEdit(4, 6);
-    eNazovPoi = rows().newEdit(40, 30);
+    eNazovPoi = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eNazovPoi);
     rows().addPairRow(QStringLiteral("Poisťovňa:"), eKodpoi, QString(), eNazovPoi);
     eTitul = rows().addRow(QStringLiteral("Titul:"), 10, 12);

@@ -186,7 +186,7 @@ void TfPoukazvd::buildLayout() {
     rows().addRow(QString(), row);
 
     eKodpoikl = rows().newEdit(4, 6);
-    eNazovPoikl = rows().newEdit(40, 30);
+    eNazovPoikl = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eNazovPoikl);
     rows().addPairRow(QStringLiteral("Poisťovňa:"), eKodpoikl, QString(), eNazovPoikl);
 

@@ -16,7 +16,8 @@
 namespace vidoraw::test {
 
 // The texts of a report page wider than their boxes, with how much (in mm), as the viewer
-// draws them: the report's font at the text's letter height.
+// draws them: the report's font at the text's letter height; a text narrowed to its box
+// counts when it would have to be narrowed by more than a quarter.
 inline QStringList OverflowingTexts(const ReportPage& page) {
     QStringList out;
     for (const ReportObject& o : page.objects) {
@@ -25,7 +26,8 @@ inline QStringList OverflowingTexts(const ReportPage& page) {
         constexpr int kCell = 1000;
         const QFontMetricsF fm(ReportFont(o.face, kCell, o.bold, o.italic, false, false));
         const double width = fm.horizontalAdvance(o.text) * std::fabs(o.letterHeight) / kCell;
-        const double box = std::fabs(o.x2 - o.x1);
+        // A fitted text is drawn narrower, but no narrower than still reads well.
+        const double box = std::fabs(o.x2 - o.x1) / (o.kind == kFittedText ? 0.75 : 1.0);
         if (width > box + 0.05)
             out << QStringLiteral("\"%1\" %2 mm in [%3..%4] at y %5")
                        .arg(o.text)
