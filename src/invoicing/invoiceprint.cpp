@@ -158,8 +158,9 @@ private:
             text(2, 40.25, 20, 45, 4.75, true, kCentre, QStringLiteral("(DIČ)"));
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICO"));
         } else {
-            // Right of "Peňažný ústav:", not over it; a long bank name narrowed, never cut.
-            fitted(40, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
+            // Right of "Peňažný ústav:" (about 31 mm), not over it; a long bank name narrowed,
+            // never cut.
+            fitted(35, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
             if (d_.vatPayer) {
                 text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
                 text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));

@@ -243,8 +243,8 @@ void TestInvoicePrint::longInvoiceOverThreePages() {
     QCOMPARE(int(QString::fromLatin1(file.readAll()).count(page)), 3);
 }
 
-// Every text of the drawn invoice fits the box it is drawn in (nothing cut, nothing running
-// over its neighbour), in each layout, the bank's full name included.
+// Every text of the drawn invoice fits the box it is drawn in and stays clear of its
+// neighbours (nothing cut, nothing overprinted), in each layout, the bank's full name included.
 void TestInvoicePrint::textsFitTheirBoxes_data() {
     QTest::addColumn<QString>("issued");
     QTest::addColumn<QString>("payer");
@@ -267,7 +267,7 @@ void TestInvoicePrint::textsFitTheirBoxes() {
     QVERIFY(!doc.pages.isEmpty());
     QStringList over;
     for (const ReportPage& page : doc.pages)
-        over << OverflowingTexts(page);
+        over << OverflowingTexts(page) << OverprintedTexts(page);
     QVERIFY2(over.isEmpty(), qPrintable(over.join("\n")));
 }
 
