@@ -214,7 +214,8 @@ void TestGlasses::clientGlassesDialogOverItsList() {
     QPoint centre;
     f.ui.queueDialog([&](QDialog& shown) { centre = shown.frameGeometry().center(); });
     dialog.showModal();
-    QVERIFY2((centre - list.frameGeometry().center()).manhattanLength() <= 2,
+    const QPoint off = centre - list.frameGeometry().center();
+    QVERIFY2(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
              qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
