@@ -134,9 +134,6 @@ TfZoznamPoukazov::TfZoznamPoukazov(AppContext& app, qint64 invoiceCode, qint64 b
     button(QStringLiteral("Ukáž"), [this] { commandShow(); });
     button(QStringLiteral("Späť"), [this] { reject(); });
     outer->addLayout(buttons);
-    grid->setMinimumHeight(GridHeightForRows(*grid, kLeastVisibleRows));
-    const int minHeight = std::max(kMinHeight, minimumSizeHint().height());
-    setMinimumSize(kMinWidth, minHeight);
 
     // A cursor of its own over the batch's vouchers.
     TfPoukazvd* f = form();
@@ -175,6 +172,10 @@ TfZoznamPoukazov::TfZoznamPoukazov(AppContext& app, qint64 invoiceCode, qint64 b
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid->viewport(),
             [this] { grid->viewport()->update(); });
     ApplyView(app, kListKey, *grid);
+    // Measured with the columns' titles in place: the header's height depends on them.
+    grid->setMinimumHeight(GridHeightForRows(*grid, kLeastVisibleRows));
+    const int minHeight = std::max(kMinHeight, minimumSizeHint().height());
+    setMinimumSize(kMinWidth, minHeight);
 
     // Position and size as last left.
     IniFile ini(QString::fromLatin1(kMainSettingsFile));

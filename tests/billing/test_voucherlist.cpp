@@ -103,7 +103,11 @@ void TestVoucherList::showsFifteenVouchers() {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     const int row = list.grid->verticalHeader()->defaultSectionSize();
     QVERIFY2(list.grid->viewport()->height() >= 15 * row,
-             qPrintable(QString::number(list.grid->viewport()->height() / row)));
+             qPrintable(QString("%1 rows of %2 px; window %3 of at least %4")
+                            .arg(list.grid->viewport()->height() / row)
+                            .arg(row)
+                            .arg(list.height())
+                            .arg(list.minimumHeight())));
 }
 
 // Add hands the form the batch, the next position and the invoice's month; edit the position.
