@@ -262,12 +262,17 @@ void TestInvoicePrint::textsFitTheirBoxes() {
     SeedInvoicing(f, {{"PLATCADAN", payer}, {"AJSDPH", gross}});
     QVERIFY(f.setFields(29, 1, {{"NAZOV", "Slovenská sporiteľňa, a.s."}, {"POBOCKA", "Bratislava"},
                                 {"CISUCET", "0011223344"}, {"KODBAN", "0900"}}));
-    AddStoredInvoice(f, 1, "2010/001", "0012345", issued, Lines(30));
+    QStringList lines = Lines(30);
+    lines[0] = "Fakturujeme Vám na základe realizovaných poukazov v optike|0||0|0|0";
+    AddStoredInvoice(f, 1, "2010/001", "0012345", issued, lines);
     const ReportDocument doc = Printed(f, 1);
     QVERIFY(!doc.pages.isEmpty());
     QStringList over;
     for (const ReportPage& page : doc.pages)
         over << OverflowingTexts(page) << OverprintedTexts(page);
+    // The forms filled in: a line's long text is narrowed to its column, not cut.
+    for (const ReportPage& page : Printed(f, 1, true).pages)
+        over << OverflowingTexts(page);
     QVERIFY2(over.isEmpty(), qPrintable(over.join("\n")));
 }
 
