@@ -236,17 +236,19 @@ private:
         if (!d_.payerFlagKnown)
             return;
         // Captions narrower columns cannot hold at their height ("%DPH", "Celkom v EUR") are
-        // narrowed, so that neighbours never run into each other.
+        // narrowed, half a millimetre clear of the frame, so that neighbours never touch.
+        constexpr double kClear = 0.5;
         auto one = [&](double x1, double x2, double h, const QString& s) {
-            fitted(x1, y0, x2, y0 + 13, h, false, kCentre, s);
+            fitted(x1 + kClear, y0, x2 - kClear, y0 + 13, h, false, kCentre, s);
         };
         auto two = [&](double x1, double x2, double h, const QString& a, const QString& b) {
-            fitted(x1, y0 + 1, x2, y0 + 6.5, h, false, kCentre, a);
-            fitted(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
+            fitted(x1 + kClear, y0 + 1, x2 - kClear, y0 + 6.5, h, false, kCentre, a);
+            fitted(x1 + kClear, y0 + 6.5, x2 - kClear, y0 + 12, h, false, kCentre, b);
         };
         auto total = [&](double x1, double x2, double h, const QString& b) {
-            fitted(x1, y0, x2, y0 + 6.5, h, false, kCentre, QStringLiteral("Celkom v ") + mena_);
-            fitted(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
+            fitted(x1 + kClear, y0, x2 - kClear, y0 + 6.5, h, false, kCentre,
+                   QStringLiteral("Celkom v ") + mena_);
+            fitted(x1 + kClear, y0 + 6.5, x2 - kClear, y0 + 12, h, false, kCentre, b);
         };
         if (!d_.vatPayer) {
             one(2, 103, 5, QStringLiteral("Označenie dodávky"));
