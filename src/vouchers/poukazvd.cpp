@@ -291,6 +291,7 @@ void TfPoukazvd::DefineList() {
     list.orderTitles = {"Kód", "Rodné číslo", "Priezvisko"};
     list.printFields = list.orderFields;
     list.printTitles = list.orderTitles;
+    list.fieldTitles = {{"KODFA", "Faktúra"}, {"KODDAV", "Dávka"}, {"PC", "Poradie"}};
     list.listTitle = QStringLiteral("Zoznam poukazov");
     list.printHeading = {list.listTitle};
     // Birth numbers that fail modulo 11 stand out while the system record asks for it.
