@@ -268,7 +268,7 @@ private:
             one(100, 115, 4.5, QStringLiteral("Množstvo"));
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 145, 4.5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
-            one(145, 155, 4.5, QStringLiteral("%DPH"));
+            one(145, 155, 4.25, QStringLiteral("%DPH")); // a 10 mm column
             total(155, 175, 4.5, QStringLiteral("bez dane"));
             total(175, 195, 4.5, QStringLiteral("s daňou"));
         }
