@@ -38,7 +38,7 @@ focus "Vidora pre Windows"
 keys alt+k k                       # Klienti | Klienti
 focus "Zoznam klientov"
 keys F5 k                          # Iné | Okuliare bez poukazu
-focus "Okuliare bez pokuazu"
+focus "Okuliare bez poukazu"
 keys alt+p                         # Pridaj
 focus "Okuliare bez poukazu"
 xdotool type --delay 40 "1.12.2025"; keys Tab
@@ -47,7 +47,7 @@ xdotool type "68"; keys Tab        # near
 xdotool type -- "-3,75"            # sphere of the right eye, far
 shot glasses-form
 keys alt+o
-focus "Okuliare bez pokuazu"
+focus "Okuliare bez poukazu"
 shot glasses-list
 keys Escape
 focus "Zoznam klientov"

@@ -7,6 +7,7 @@
 #include "framework/formrows.h"
 #include "framework/tfdbform.h"
 #include "vouchers/batchvoucherlist.h"
+#include "framework/grids.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -70,6 +71,7 @@ TfZoznamDavok::TfZoznamDavok(AppContext& app, qint64 invoiceCode, QWidget* paren
                                      QStringLiteral("Číslo dávky")});
     for (int c = 0; c < 3; ++c)
         grid->setColumnWidth(c, 80);
+    WidenColumnsToTitles(*grid);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -54,7 +54,7 @@ TfFakturad::TfFakturad(AppContext& app) : TfDbForm(app, kNumber) {
     eIcopoi = rows().addRow(QStringLiteral("IČO:"), 10, 12);
     FormRows::makeDisplayOnly(eIcopoi);
     eKodpoi = rows().newEdit(4, 6);
-    eNazovpoi = rows().newEdit(40, 24);
+    eNazovpoi = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eKodpoi);
     FormRows::makeDisplayOnly(eNazovpoi);
     rows().addPairRow(QStringLiteral("Poisťovňa:"), eKodpoi, QString(), eNazovpoi);
@@ -105,6 +105,7 @@ void TfFakturad::DefineList() {
     list.searchLabels = {"Kód:", "Číslo faktúry:", "Kód zmluvy:", "Rok:;Mesiac:"};
     list.printFields = {"KOD", "CISFAK", "OBDMM", "OBDRR"};
     list.printTitles = {"Kód", "Číslo faktúry", "Mesiac", "Rok"};
+    list.fieldTitles = {{"CIASTKA", "Čiastka"}, {"CISZML", "Číslo zmluvy"}, {"NAZOVPOI", "Poisťovňa"}};
     list.listTitle = QStringLiteral("Zoznam faktúr pre poisťovne");
     list.printHeading = {list.listTitle};
     list.finish();

@@ -63,7 +63,7 @@ bool AskOverwrite(const CodeList& list, bool& empty, QWidget* owner) {
                                       "pokračovať?"),
                    owner) != 1)
         return false;
-    empty = AskConfirm(QStringLiteral(" Mám najpr vymazať obsah číselníka ") + name +
+    empty = AskConfirm(QStringLiteral(" Mám najprv vymazať obsah číselníka ") + name +
                            QStringLiteral("? "),
                        owner) == 1 &&
             AskConfirm(QStringLiteral(" Mám naozaj vymazať obsah číselníka ") + name +

@@ -96,7 +96,7 @@ void TfAdrarch::browse() {
 bool TfAdrarch::checkDirectory() {
     if (IsUsableDirectory(eAdresar->text()))
         return true;
-    ShowNotice(QStringLiteral("CHyba"), QStringLiteral("Vami zadaný adresár je nesprávny!"),
+    ShowNotice(QStringLiteral("Chyba"), QStringLiteral("Vami zadaný adresár je nesprávny!"),
                NoticeKind::Error, this);
     failField(eAdresar);
     return false;

@@ -4,6 +4,7 @@
 #include "framework/filterdialogs.h"
 #include "framework/filtertext.h"
 #include "framework/tfbrowse.h"
+#include "framework/grids.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,6 +70,7 @@ TfFilterd::TfFilterd(AppContext& app) : TfDbForm(app, kNumber) {
     sgFilter->setColumnWidth(kPopis, 140);
     sgFilter->setColumnWidth(kPole, 80);
     sgFilter->setColumnWidth(kCast, 320);
+    WidenColumnsToTitles(*sgFilter);
     sgFilter->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgFilter->setSelectionMode(QAbstractItemView::SingleSelection);
     sgFilter->setEditTriggers(QAbstractItemView::NoEditTriggers);

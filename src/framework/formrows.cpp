@@ -79,6 +79,9 @@ void FormRows::addPairRow(const QString& label, QLineEdit* first, const QString&
 void FormRows::makeDisplayOnly(QLineEdit* edit) {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+    // Nobody scrolls a box without the focus: a name longer than it shows its beginning.
+    edit->setCursorPosition(0);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
 }
 
 void FormRows::finish(QWidget* buttonStrip) {

@@ -99,6 +99,7 @@ TfImpexcm::TfImpexcm(TfDbForm& form, QWidget* parent) : TfMojForm(form.app(), pa
                                          QStringLiteral("Importuj"), QStringLiteral("Konštanta")});
     for (auto [c, w] : {std::pair{cMeno, 100}, {cStlpec, 100}, {cImportuj, 40}, {cKonstanta, 100}})
         sgImport->setColumnWidth(c, w);
+    WidenColumnsToTitles(*sgImport);
     sgImport->verticalHeader()->hide();
     sgImport->horizontalHeader()->setStretchLastSection(true);
     // Cells change only through the drop-down, the toggle and the box below.

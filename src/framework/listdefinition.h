@@ -1,5 +1,6 @@
 #pragma once
 // How a module's table is listed: sort orders, printed columns and headings, list title.
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -17,6 +18,9 @@ struct ListDefinition {
     // The grid's columns and their titles; empty: every field of the table under its name.
     QStringList columnFields;
     QStringList columnTitles;
+    // Titles of listed fields that are neither printed nor edited on the form (calculated
+    // fields, sums the program keeps), by field name in capitals.
+    QHash<QString, QString> fieldTitles;
     // Rows whose flagField holds "A" are painted flagged; a table without the field has no
     // flagged rows, so every list of a table with the mark paints it.
     QString flagField = QStringLiteral("INDIK");

@@ -291,6 +291,12 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
     model->setTable(&t, list_.columnFields);
     for (int c = 0; c < list_.columnTitles.size() && c < model->columnCount(); ++c)
         model->setHeaderTitle(c, list_.columnTitles[c]);
+    // Readable titles instead of field names; a view the user saved still replaces them.
+    for (int c = int(list_.columnTitles.size()); c < model->columnCount(); ++c) {
+        const QString title = module_->columnCaption(model->fieldAt(c));
+        if (!title.isEmpty())
+            model->setHeaderTitle(c, title);
+    }
     const IndexDefs indexes = app_.db ? app_.db->indexDefs(t.tableName()) : IndexDefs();
 
     cbIndex->clear();
@@ -641,7 +647,7 @@ void TfBrowse::commandFindText() {
             }
         }
     }
-    ShowNotice(QStringLiteral("Oznnam"), QStringLiteral(" Ďalší výskyt neexistuje. "),
+    ShowNotice(QStringLiteral("Oznam"), QStringLiteral(" Ďalší výskyt neexistuje. "),
                NoticeKind::Information, this);
 }
 

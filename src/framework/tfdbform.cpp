@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,12 +141,73 @@ QWidget* TfDbForm::controlOf(const QString& field) const {
     return nullptr;
 }
 
+namespace {
+QString CaptionText(QString text) {
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+// The caption a form shows for a control: a label naming it as its buddy; in a row of several
+// boxes, the label just before it, or the row's label when it is the row's first box.
+QString FormLabelOf(const QWidget& form, QWidget* control) {
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() == control && !CaptionText(label->text()).isEmpty())
+            return CaptionText(label->text());
+    for (const QFormLayout* rows : form.findChildren<QFormLayout*>()) {
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            QLayoutItem* field = rows->itemAt(r, QFormLayout::FieldRole);
+            QLayout* row = field ? field->layout() : nullptr;
+            const int at = row ? row->indexOf(control) : -1;
+            if (at < 0)
+                continue;
+            for (int i = at - 1; i >= 0; --i) {
+                QWidget* before = row->itemAt(i)->widget();
+                if (!before)
+                    continue; // spacing
+                if (auto* label = qobject_cast<QLabel*>(before))
+                    return CaptionText(label->text());
+                return {}; // another box of the row: no caption of its own
+            }
+            QLayoutItem* label = rows->itemAt(r, QFormLayout::LabelRole);
+            if (auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr)
+                return CaptionText(l->text());
+            return {};
+        }
+    }
+    return {};
+}
+} // namespace
+
+QString TfDbForm::columnCaption(const QString& field) const {
+    auto same = [&](const QString& f) { return f.trimmed().compare(field, Qt::CaseInsensitive) == 0; };
+    for (int i = 0; i < list.printFields.size() && i < list.printTitles.size(); ++i)
+        if (same(list.printFields[i]) && !list.printTitles[i].trimmed().isEmpty())
+            return list.printTitles[i].trimmed();
+    if (const QString named = list.fieldTitles.value(field.trimmed().toUpper()); !named.isEmpty())
+        return named;
+    if (QWidget* control = controlOf(field)) {
+        if (!control->accessibleName().trimmed().isEmpty())
+            return control->accessibleName().trimmed();
+        const QString label = FormLabelOf(*this, control);
+        if (!label.isEmpty())
+            return label;
+    }
+    for (int i = 0; i < list.orderFields.size() && i < list.orderTitles.size(); ++i)
+        if (same(list.orderFields[i]) && !list.orderTitles[i].trimmed().isEmpty())
+            return list.orderTitles[i].trimmed();
+    return {};
+}
+
 void TfDbForm::LoadFields() {
     for (const Binding& b : bindings_) {
         const Field f = table_.field(b.field);
-        if (auto* e = qobject_cast<QLineEdit*>(b.control))
+        if (auto* e = qobject_cast<QLineEdit*>(b.control)) {
             e->setText(f.asString());
-        else if (auto* c = qobject_cast<QCheckBox*>(b.control))
+            e->setCursorPosition(0); // a text longer than its box shows its beginning
+        } else if (auto* c = qobject_cast<QCheckBox*>(b.control))
             c->setChecked(f.type() == 'L' ? f.asBool() : f.asString() == QLatin1String("A"));
         else if (auto* c = qobject_cast<QComboBox*>(b.control))
             c->setCurrentText(f.asString());

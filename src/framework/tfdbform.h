@@ -86,6 +86,10 @@ public:
     // A RadioGroup stores its chosen item's value; with nothing chosen the field keeps its own.
     void bind(QWidget* control, const QString& field);
     QWidget* controlOf(const QString& field) const;
+    // A readable title of a field for a list without a saved view: its printed-column title or
+    // the list's own title for it, else its control's accessible name or its label on the form, else the title of an order
+    // on it alone; empty when none is known. The list definition must be prepared.
+    QString columnCaption(const QString& field) const;
     // The read-only code control that shows the proposed next code.
     QLineEdit* eKod = nullptr;
     QString codeField = QStringLiteral("KOD");

@@ -251,6 +251,11 @@ void TfFakd::DefineList() {
                         "IČO odberateľa písmenovo"};
     list.printFields = {"CISFAKTU", "ICO_ODB", "NAZOV_ODB", "DAT_VYS", "SUMA"};
     list.printTitles = {"Čís. fakt.", "IČO odb.", "Odberateľ", "Vystavená", "Suma"};
+    list.fieldTitles = {{"ICO_DOD", "IČO dodávateľa"}, {"BEZDPH1", "Základ 1"},
+                        {"BEZDPH2", "Základ 2"},       {"BEZDPH3", "Základ 3"},
+                        {"TYP", "Typ"},                {"KLUC", "Kľúč"},
+                        {"KDEODB", "Odberateľ z"},     {"DOPLNOK", "Poisťovňa"},
+                        {"INDIK", "Označená"},         {"POVFAKTU", "Pôvodná faktúra"}};
     list.listTitle = QStringLiteral("Zoznam faktúr");
     list.printHeading = {list.listTitle};
     list.finish();

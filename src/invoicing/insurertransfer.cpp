@@ -53,7 +53,7 @@ QList<InvoiceItem> InsurerInvoiceItems(const InsurerInvoiceSource& source, const
         << text(QStringLiteral("Na základe zmluvy č. ") + source.contractNumber +
                 QStringLiteral(" zo dňa ") + source.contractDate)
         << NewItem(format)
-        << text(QStringLiteral("Faktúrujeme Vám za základe realizovaných poukazov v optike"))
+        << text(QStringLiteral("Fakturujeme Vám na základe realizovaných poukazov v optike"))
         << NewItem(format);
     InvoiceItem period = text(QStringLiteral("Za obdobie: ") + source.month + u'.' + source.year +
                               QStringLiteral(" Poukazy: ") +
@@ -70,7 +70,7 @@ QList<InvoiceItem> InsurerInvoiceItems(const InsurerInvoiceSource& source, const
     // The parts are gross; each becomes a net price at its rate, so that the recapitulation
     // gives the part back (a first level that is not 0 % is taxed like the others). Each part
     // fills the last line and two new lines follow it.
-    const char* captions[] = {"Sadzba dane: ", "Sadzba dane: ", "Sadzdba dane: "};
+    const char* captions[] = {"Sadzba dane: ", "Sadzba dane: ", "Sadzba dane: "};
     for (int k = 0; k < 3; ++k) {
         const long double part = source.totals.vat[size_t(k)];
         if (part == 0)

@@ -10,6 +10,7 @@
 #include "reports/reportwriter.h"
 #include "shell/vlastnikd.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vidoraw {
@@ -66,7 +67,7 @@ public:
                 count = c1;
                 y = 113;
             } else {
-                box(0, 202 + e_, 195, 230 + e_);
+                sumsBox(23 + 4.5 * c2);
                 line(0, 20, 195, 20);
                 line(0, 239 + e_, 195, 239 + e_);
                 frame(0, 7, 195, 257 + e_);
@@ -90,6 +91,12 @@ private:
         w_.ReportText(w_.ReportFontName(), bold, false, false, false, x1 + dx_, y1 + dy_,
                       x2 + dx_, y2 + dy_, h, kBlack, format, s);
     }
+    // A text the layout gives too little room for some values or captions: narrowed to fit.
+    void fitted(double x1, double y1, double x2, double y2, double h, bool bold, int format,
+                const QString& s) {
+        w_.ReportFittedText(w_.ReportFontName(), bold, x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, h,
+                            kBlack, format, s);
+    }
     void line(double x1, double y1, double x2, double y2) {
         w_.ReportLine(kBlack, x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, 0.25);
     }
@@ -99,6 +106,9 @@ private:
     void frame(double x1, double y1, double x2, double y2) {
         w_.ReportFrame(kBlack, x1 + dx_, y1 + dy_, x2 + dx_, y2 + dy_, 0.5);
     }
+    // The box of the subtotal or totals. With some bottom margins a full page's last line
+    // reaches up to 1 mm into it: its top then stands below that line, its texts where they were.
+    void sumsBox(double linesBottom) { box(0, std::max(202 + e_, linesBottom), 195, 230 + e_); }
     QString o(const char* f) const { return d_.owner.value(QString::fromLatin1(f)); }
     QString c(const char* f) const { return d_.customer.value(QString::fromLatin1(f)); }
     QString inv(const char* f) const { return d_.invoice.value(QString::fromLatin1(f)); }
@@ -113,7 +123,7 @@ private:
     void firstPage() {
         box(0, 92, 195, 111);
         line(0, 98, 195, 98);
-        box(0, 202 + e_, 195, 230 + e_);
+        sumsBox(113 + 4.5 * FirstPageLines(bottom_));
         line(96, 7, 96, 41);
         line(96, 71, 96, 92);
         line(0, 45, 74, 45);
@@ -143,13 +153,14 @@ private:
             d_.account.value("CISUCET") + u'/' + d_.account.value("KODBAN");
         const QString bank = Joined({d_.account.value("NAZOV"), d_.account.value("POBOCKA")});
         if (old_) {
-            text(40, 30.75, 95, 35.5, 4.75, false, kLeft, bank);
+            fitted(40, 30.75, 95, 35.5, 4.75, false, kLeft, bank);
             text(40, 35.5, 95, 40.25, 4.75, false, kCentre, accountNumber);
             text(2, 40.25, 20, 45, 4.75, true, kCentre, QStringLiteral("(DIČ)"));
             text(20, 40.25, 70, 45, 4.75, true, kCentre, o("DICO"));
         } else {
-            // Right of "Peňažný ústav:", not over it, and small enough for the bank's name.
-            text(40, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
+            // Right of "Peňažný ústav:" (about 31 mm), not over it; a long bank name narrowed,
+            // never cut.
+            fitted(35, 30.75, 95, 35.5, 3.5, false, kLeft, Joined({accountNumber, bank}));
             if (d_.vatPayer) {
                 text(2, 35.5, 20, 40.25, 4.75, true, kLeft, QStringLiteral("IČ DPH:"));
                 text(20, 35.5, 70, 40.25, 4.75, true, kCentre, o("ICDPH"));
@@ -187,7 +198,8 @@ private:
         text(39, 77.75, 93, 82.5, 4.75, false, kLeft, c("OBEC"));
         text(2, 87, 37, 92, 4.75, true, kRight, QStringLiteral("Miesto podniku :"));
         text(39, 87, 93, 92, 4.75, false, kLeft, c("OBEC"));
-        text(76, 41.75, 120, 46.5, 4.75, true, kLeft,
+        // Up to the IČO's box: the caption is longer than its own.
+        text(76, 41.75, 149, 46.5, 4.75, true, kLeft,
              old_ ? QStringLiteral("4. Odberateľ (IČO)")
                   : QStringLiteral("4. Odberateľ-príjemca (IČO)"));
         // The IČO as typed: leading zeros stay.
@@ -223,16 +235,20 @@ private:
     void heading(double y0) {
         if (!d_.payerFlagKnown)
             return;
+        // Captions narrower columns cannot hold at their height ("%DPH", "Celkom v EUR") are
+        // narrowed, half a millimetre clear of the frame, so that neighbours never touch.
+        constexpr double kClear = 0.5;
         auto one = [&](double x1, double x2, double h, const QString& s) {
-            text(x1, y0, x2, y0 + 13, h, false, kCentre, s);
+            fitted(x1 + kClear, y0, x2 - kClear, y0 + 13, h, false, kCentre, s);
         };
         auto two = [&](double x1, double x2, double h, const QString& a, const QString& b) {
-            text(x1, y0 + 1, x2, y0 + 6.5, h, false, kCentre, a);
-            text(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
+            fitted(x1 + kClear, y0 + 1, x2 - kClear, y0 + 6.5, h, false, kCentre, a);
+            fitted(x1 + kClear, y0 + 6.5, x2 - kClear, y0 + 12, h, false, kCentre, b);
         };
         auto total = [&](double x1, double x2, double h, const QString& b) {
-            text(x1, y0, x2, y0 + 6.5, h, false, kCentre, QStringLiteral("Celkom v ") + mena_);
-            text(x1, y0 + 6.5, x2, y0 + 12, h, false, kCentre, b);
+            fitted(x1 + kClear, y0, x2 - kClear, y0 + 6.5, h, false, kCentre,
+                   QStringLiteral("Celkom v ") + mena_);
+            fitted(x1 + kClear, y0 + 6.5, x2 - kClear, y0 + 12, h, false, kCentre, b);
         };
         if (!d_.vatPayer) {
             one(2, 103, 5, QStringLiteral("Označenie dodávky"));
@@ -242,17 +258,17 @@ private:
             one(165, 195, 5, QStringLiteral("Celkom v ") + mena_);
         } else if (!d_.withGross) {
             one(2, 100, 4.5, QStringLiteral("Označenie dodávky"));
-            one(100, 115, 3.75, QStringLiteral("Množstvo")); // 4.5 mm does not fit 15 mm
+            one(100, 115, 4.5, QStringLiteral("Množstvo"));
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 152, 5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
             one(152, 165, 5, QStringLiteral("%DPH"));
             total(165, 195, 5, QStringLiteral("bez dane"));
         } else {
             one(2, 100, 4.5, QStringLiteral("Označenie dodávky"));
-            one(100, 115, 3.75, QStringLiteral("Množstvo")); // 4.5 mm does not fit 15 mm
+            one(100, 115, 4.5, QStringLiteral("Množstvo"));
             one(115, 125, 4.5, QStringLiteral("Mj"));
             two(125, 145, 4.5, QStringLiteral("Jedn. cena"), QStringLiteral("bez dane"));
-            one(145, 155, 4.5, QStringLiteral("%DPH"));
+            one(145, 155, 4.25, QStringLiteral("%DPH")); // a 10 mm column
             total(155, 175, 4.5, QStringLiteral("bez dane"));
             total(175, 195, 4.5, QStringLiteral("s daňou"));
         }
@@ -367,7 +383,7 @@ private:
             long double converted = 0;
             if (ConvertedTotal(mena_, inv("DMENA"), rate, total, converted)) {
                 text(6, y + 33, 100, y + 39, 5, false, kLeft,
-                     QStringLiteral("Konverný kurz: 1 EUR = ") + FloatAsText(rate) +
+                     QStringLiteral("Konverzný kurz: 1 EUR = ") + FloatAsText(rate) +
                          QStringLiteral(" SKK"));
                 text(125, y + 33, 178, y + 39, 5, true, kRight, Money(converted));
                 text(180, y + 33, 193, y + 39, 5, true, kCentre, inv("DMENA"));

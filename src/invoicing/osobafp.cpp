@@ -48,6 +48,7 @@ TfOsobafp::TfOsobafp(AppContext& app, qint64 companyCode, QWidget* parent)
     const int widths[] = {50, 150, 150, 100};
     for (int c = 0; c < 4; ++c)
         sgOsoby->setColumnWidth(c, widths[c]);
+    WidenColumnsToTitles(*sgOsoby);
     sgOsoby->horizontalHeader()->setStretchLastSection(true);
     sgOsoby->verticalHeader()->hide();
     sgOsoby->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -39,15 +39,15 @@ TfVlastnostm::TfVlastnostm(AppContext& app, QWidget* parent) : TfMojForm(app, pa
     ePdmz = rows().addRow(QStringLiteral("Počet desat. miest zobrazovať:"), 1, 2);
     cbAjsdph = new QCheckBox(QStringLiteral("V položkách faktúry uvádzaj aj celkom s DPH "), this);
     rows().addRow(QString(), cbAjsdph);
-    ePosunxf = rows().addRow(QStringLiteral("Posun fakúry v smere x (mm):"), 10, 8);
-    ePosunyf = rows().addRow(QStringLiteral("Posun fakúry v smere y (mm):"), 10, 8);
+    ePosunxf = rows().addRow(QStringLiteral("Posun faktúry v smere x (mm):"), 10, 8);
+    ePosunyf = rows().addRow(QStringLiteral("Posun faktúry v smere y (mm):"), 10, 8);
     eKodzaok = addCode(QStringLiteral("Spôsob zaokrúhľovania (celkovej sumy faktúry):"), 4,
                        module::kZaokruh, "KOD", "POPIS", eZaokruh);
     eMena = addCode(QStringLiteral("Prednastavená mena:"), 3, module::kMena, "KODMENY", "MENA",
                     eMenaNazov);
     eDmena = addCode(QStringLiteral("Doplnková mena:"), 3, module::kMena, "KODMENY", "MENA",
                      eDmenaNazov);
-    eKurz = rows().addRow(QStringLiteral("Konverný kurz:"), 12, 10);
+    eKurz = rows().addRow(QStringLiteral("Konverzný kurz:"), 12, 10);
     cbZobrazdm = new QCheckBox(
         QStringLiteral("Vo faktúre zobraz aj celkovú sumu v doplnkovej mene"), this);
     rows().addRow(QString(), cbZobrazdm);

@@ -2,6 +2,7 @@
 
 #include "core/engine/table.h"
 #include "core/interaction.h"
+#include "framework/grids.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ TfAdres::TfAdres(AppContext& app, const QString& pattern, const QString& directo
     sgSubory->setColumnWidth(0, 320);
     for (int c = 1; c < 4; ++c)
         sgSubory->setColumnWidth(c, 80);
+    WidenColumnsToTitles(*sgSubory);
     sgSubory->verticalHeader()->hide();
     sgSubory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgSubory->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -234,11 +234,11 @@ void ReportWriter::ReportFrame(ReportColour colour, double x1, double y1, double
     put(ShapeObject(kFrame, x1, y1, x2, y2, penWidth, colour));
 }
 
-void ReportWriter::ReportText(const QString& fontName, bool bold, bool italic, bool underline,
-                              bool strikeout, double x1, double y1, double x2, double y2,
-                              double letterHeight, ReportColour colour, int format,
-                              const QString& text) {
-    ReportObject o = DefaultObject(kBoxText);
+namespace {
+ReportObject BoxTextObject(ReportKind kind, const QString& fontName, bool bold, double x1,
+                           double y1, double x2, double y2, double letterHeight,
+                           ReportColour colour, int format, const QString& text) {
+    ReportObject o = DefaultObject(kind);
     o.x1 = x1;
     o.y1 = y1;
     o.x2 = x2;
@@ -246,14 +246,31 @@ void ReportWriter::ReportText(const QString& fontName, bool bold, bool italic, b
     o.letterHeight = letterHeight;
     o.face = fontName;
     o.bold = bold;
-    o.italic = italic;
-    o.underline = underline;
-    o.strikeout = strikeout;
     o.textColour = colour;
     o.format = format | kNoPrefix;
     // A line break in a note must never start a new command or page.
     o.text = CleanReportText(text);
+    return o;
+}
+} // namespace
+
+void ReportWriter::ReportText(const QString& fontName, bool bold, bool italic, bool underline,
+                              bool strikeout, double x1, double y1, double x2, double y2,
+                              double letterHeight, ReportColour colour, int format,
+                              const QString& text) {
+    ReportObject o = BoxTextObject(kBoxText, fontName, bold, x1, y1, x2, y2, letterHeight, colour,
+                                   format, text);
+    o.italic = italic;
+    o.underline = underline;
+    o.strikeout = strikeout;
     put(o);
+}
+
+void ReportWriter::ReportFittedText(const QString& fontName, bool bold, double x1, double y1,
+                                    double x2, double y2, double letterHeight, ReportColour colour,
+                                    int format, const QString& text) {
+    put(BoxTextObject(kFittedText, fontName, bold, x1, y1, x2, y2, letterHeight, colour, format,
+                      text));
 }
 
 QString ReportWriter::viewerProgram() const {

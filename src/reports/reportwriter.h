@@ -131,6 +131,12 @@ public:
                     bool strikeout, double x1, double y1, double x2, double y2,
                     double letterHeight, ReportColour colour, int format, const QString& text);
 
+    // The same text drawn narrower when it is wider than its box, so that a name of any length
+    // stays whole in a fixed layout.
+    void ReportFittedText(const QString& fontName, bool bold, double x1, double y1, double x2,
+                          double y2, double letterHeight, ReportColour colour, int format,
+                          const QString& text);
+
     // Characters of the current (or last) report file that code page 1250 cannot hold; they
     // were written as "?" and ReportEnd told the user.
     QString unrepresentable() const { return lost; }

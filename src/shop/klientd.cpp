@@ -37,6 +37,10 @@ TfKlientd::TfKlientd(AppContext& app) : TfDbForm(app, kNumber) {
     eStatpoi = rows().newEdit(3, 4);
     eIcpoi = rows().newEdit(20, 16);
     ePohlpoi = rows().newEdit(1, 2);
+    // The three boxes share one caption: their own names title the list's columns.
+    eStatpoi->setAccessibleName(QStringLiteral("Štát poistenca"));
+    eIcpoi->setAccessibleName(QStringLiteral("IČ poistenca"));
+    ePohlpoi->setAccessibleName(QStringLiteral("Pohlavie poistenca"));
     QHBoxLayout* row = Row();
     row->addWidget(eRodcis);
     row->addSpacing(12);
@@ -47,7 +51,7 @@ TfKlientd::TfKlientd(AppContext& app) : TfDbForm(app, kNumber) {
     row->addStretch(1);
     rows().addRow(QStringLiteral("Rodné číslo:"), row);
     eKodpoi = rows().newEdit(4, 6);
-    eNazovPoi = rows().newEdit(40, 30);
+    eNazovPoi = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eNazovPoi);
     rows().addPairRow(QStringLiteral("Poisťovňa:"), eKodpoi, QString(), eNazovPoi);
     eTitul = rows().addRow(QStringLiteral("Titul:"), 10, 12);
@@ -330,7 +334,7 @@ bool TfKlientd::checkBirthNumber() {
     if (!FindClient(app(), key, {QStringLiteral("KOD")}, found))
         return true;
     if (recordMode == ModeAdd || found.value(0) != eKod->text().trimmed()) {
-        complain(QStringLiteral("Duplictná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
+        complain(QStringLiteral("Duplicitná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
                                 "pokračovanie nie je možné!"));
         return false;
     }
@@ -359,8 +363,6 @@ QList<QAction*> TfKlientd::otherCommands(TfBrowse* browser, QObject* parent) {
         if (IsTableEmpty(table_))
             return;
         TfOkubpm list(app(), table_.field(codeField).asInteger(), browser);
-        if (browser)
-            list.move(browser->geometry().center() - list.rect().center());
         list.showModal();
     });
     auto* duplicates = new QAction(QStringLiteral("D&uplicity"), parent);

@@ -12,7 +12,7 @@
 namespace vidoraw {
 
 TfOkubpm::TfOkubpm(AppContext& app, qint64 clientCode, QWidget* parent)
-    : ClientRecordsDialog(app, clientCode, module::kObp, QStringLiteral("Okuliare bez pokuazu"),
+    : ClientRecordsDialog(app, clientCode, module::kObp, QStringLiteral("Okuliare bez poukazu"),
                           BirthNumber::Last, parent) {
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& caption, auto slot) {
@@ -44,7 +44,7 @@ void TfOkubpm::commandEdit() {
         return;
     if (!FindByKey(form->table(), QStringLiteral("KOD"), code)) {
         ShowNotice(QStringLiteral("Chyba"),
-                   QStringLiteral("Nenašiel som záznam v evidencii náhradneho voľna. Vykonajte "
+                   QStringLiteral("Nenašiel som záznam v evidencii náhradného voľna. Vykonajte "
                                   "Reindexáciu!"),
                    NoticeKind::Error, this);
         return;

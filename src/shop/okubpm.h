@@ -1,5 +1,5 @@
 #pragma once
-// "Okuliare bez pokuazu": the glasses records of one client, oldest first, added, edited and
+// "Okuliare bez poukazu": the glasses records of one client, oldest first, added, edited and
 // deleted through the glasses form.
 #include "vouchers/clientrecords.h"
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -35,6 +36,17 @@ QPoint PlaceWindow(QSize window, QRect ownerGlobal, QRect ownerWindowGlobal, QRe
     return QPoint(x, y);
 }
 
+void FitWindowToTitle(QWidget& window) {
+    QFont font = window.font();
+    font.setBold(true); // caption bars commonly draw bold, and a little larger
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.1);
+    const int need = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 140;
+    const QScreen* screen = window.screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : need;
+    window.setMinimumWidth(std::max(window.minimumWidth(), std::min(need, most)));
+}
+
 QWidget* DialogParent(Placement where) {
     return where.owner ? where.owner->window() : nullptr;
 }
@@ -52,6 +64,22 @@ void PlaceDialog(QWidget* window, Placement where) {
                              screen->availableGeometry(), where.owner != nullptr, where.below));
 }
 
+QString NoticeDisplayText(const QString& text) {
+    QString shown = text;
+    static const QRegularExpression spaceBeforeMark(QStringLiteral(" +(?=[!?:]+ *($|\n))"));
+    shown.replace(spaceBeforeMark, QString(QChar(0x00A0)));
+    return shown;
+}
+
+int NoticeTextWidth(const QString& text, const QFontMetrics& metrics, int screenWidth) {
+    const int widest = std::max(kNoticeMinWidth, screenWidth * 2 / 3);
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    // A few pixels spare: the label's own rounding must not push the last word over.
+    return std::clamp(longest + metrics.averageCharWidth(), kNoticeMinWidth, widest);
+}
+
 namespace {
 QLabel* IconLabel(QWidget* parent, QStyle::StandardPixmap which) {
     auto* label = new QLabel(parent);
@@ -63,12 +91,13 @@ QLabel* IconLabel(QWidget* parent, QStyle::StandardPixmap which) {
 }
 
 QLabel* TextLabel(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(NoticeDisplayText(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setMinimumWidth(220);
-    label->setMaximumWidth(480);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    label->setFixedWidth(NoticeTextWidth(label->text(), label->fontMetrics(), screenWidth));
     return label;
 }
 } // namespace

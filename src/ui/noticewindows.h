@@ -9,6 +9,7 @@
 
 #include "core/interaction.h"
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -26,8 +27,22 @@ QPoint PlaceWindow(QSize window, QRect ownerGlobal, QRect ownerWindowGlobal, QRe
 // Moves a not yet shown window to where PlaceWindow puts it on the owner's screen.
 void PlaceDialog(QWidget* window, Placement where);
 
+// Makes a window at least as wide as its caption needs, with room for the caption bar's icon
+// and buttons, so that the window manager need not cut the caption short.
+void FitWindowToTitle(QWidget& window);
+
 // The window an owner control's dialogs belong to (nullptr without an owner).
 QWidget* DialogParent(Placement where);
+
+// Narrowest text of a notice or question window, in pixels.
+inline constexpr int kNoticeMinWidth = 220;
+
+// The text as the window shows it: a closing "!", "?" or ":" stays on the line of its word.
+QString NoticeDisplayText(const QString& text);
+
+// Width of the text of a notice or question window: its longest line unbroken, so that file
+// names and sentences keep whole, up to two thirds of the screen; longer lines wrap at spaces.
+int NoticeTextWidth(const QString& text, const QFontMetrics& metrics, int screenWidth);
 
 class TfHlaska : public QDialog {
     Q_OBJECT

@@ -37,6 +37,9 @@ bool QtInteraction::printDialog(QPrinter& printer, QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtInteraction::runDialog(QDialog& dialog) { return dialog.exec(); }
+int QtInteraction::runDialog(QDialog& dialog) {
+    FitWindowToTitle(dialog);
+    return dialog.exec();
+}
 
 } // namespace vidoraw

@@ -126,6 +126,23 @@ QIcon ButtonIcon(int which) {
 
 } // namespace
 
+QRect ViewerWindowGeometry(const ViewerSettings& s, QRect available, QSize minimum) {
+    if (s.width <= minimum.width() && s.height <= minimum.height()) {
+        // A report page needs room: most of the screen, leaving the desktop's edges visible.
+        const QSize size(std::max(minimum.width(), available.width() * 9 / 10),
+                         std::max(minimum.height(), available.height() * 9 / 10));
+        QRect r(QPoint(0, 0), size);
+        r.moveCenter(available.center());
+        return r;
+    }
+    const QSize size(std::clamp(s.width, minimum.width(), std::max(minimum.width(), available.width())),
+                     std::clamp(s.height, minimum.height(), std::max(minimum.height(), available.height())));
+    // The saved place, moved back so that the whole window is on the screen.
+    const int x = std::max(available.left(), std::min(s.left, available.right() + 1 - size.width()));
+    const int y = std::max(available.top(), std::min(s.top, available.bottom() + 1 - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Prezerač zostavy [%1]").arg(QString()));
     setMinimumSize(550, 300);
@@ -198,8 +215,11 @@ void ViewerWindow::showFromSettings() {
         showMaximized();
         return;
     }
-    move(settings.left, settings.top);
-    resize(std::max(settings.width, minimumWidth()), std::max(settings.height, minimumHeight()));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect place = ViewerWindowGeometry(settings, available, minimumSize());
+    move(place.topLeft());
+    resize(place.size());
     show();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QRect>
 #include <QSet>
 
 class QAction;
@@ -20,6 +21,11 @@ namespace vidoraw {
 
 class PageView;
 class PrintProgressDialog;
+
+// Where an unmaximised window stands: at its saved place and size, kept on the screen; a window
+// never sized by the user (the default 400 × 300, or no larger than its minimum) takes most of
+// the screen, centred.
+QRect ViewerWindowGeometry(const ViewerSettings& s, QRect available, QSize minimum);
 
 class ViewerWindow : public QMainWindow {
     Q_OBJECT

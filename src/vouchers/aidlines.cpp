@@ -55,6 +55,12 @@ AidLinesBox::AidLinesBox(AppContext& app, bool numbered, QWidget* parent)
         l.patient = edit(20, 12);
         for (QLineEdit* e : {l.count, l.insurer, l.patient})
             e->setAlignment(Qt::AlignRight);
+        // The grid's cells have no labels of their own: their names title the list's columns.
+        const QString n = QString::number(i + 1);
+        l.code->setAccessibleName(QStringLiteral("Pomôcka ") + n);
+        l.count->setAccessibleName(QStringLiteral("Počet ") + n);
+        l.insurer->setAccessibleName(QStringLiteral("Poisťovňa ") + n);
+        l.patient->setAccessibleName(QStringLiteral("Pacient ") + n);
         const QList<QLineEdit*> cells{l.code, l.name, l.count, l.insurer, l.patient};
         for (int c = 0; c < cells.size(); ++c)
             grid->addWidget(cells[c], i + 1, c + 1);

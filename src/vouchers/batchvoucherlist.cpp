@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/values.h"
 #include "framework/formrows.h"
+#include "framework/grids.h"
 #include "framework/orderdialogs.h"
 #include "framework/tablemodel.h"
 #include "framework/tfbrowse.h"
@@ -35,6 +36,8 @@ const QString kListKey = QStringLiteral("POUKAZ");
 const QString kPlacement = QStringLiteral("POLOHA");
 constexpr int kMinWidth = 632;
 constexpr int kMinHeight = 400;
+// A batch is checked voucher by voucher: the grid shows at least this many at once.
+constexpr int kLeastVisibleRows = 15;
 
 } // namespace
 
@@ -50,8 +53,6 @@ TfZoznamPoukazov::TfZoznamPoukazov(AppContext& app, qint64 invoiceCode, qint64 b
     : QDialog(parent), app_(app), invoice_(invoiceCode), batch_(batchCode),
       cursor_(std::make_unique<Table>()) {
     setWindowTitle(QStringLiteral("Zoznam poukazov dávky"));
-    setMinimumSize(kMinWidth, kMinHeight);
-
     // The invoice as its own tables hold it, reached by module number.
     QStringList inv;
     LookupFields(app, module::kFaktura, QStringLiteral("KOD"), {invoiceCode},
@@ -97,7 +98,7 @@ TfZoznamPoukazov::TfZoznamPoukazov(AppContext& app, qint64 invoiceCode, qint64 b
     eZmluva = shown(rightRows, QStringLiteral("Zmluva:"), inv.value(3), 8);
     eCiszml = shown(rightRows, QStringLiteral("Číslo zmluvy:"), contract.value(0), 25);
     eIco = shown(rightRows, QStringLiteral("IČO:"), contract.value(1), 12);
-    ePoistovna = shown(rightRows, QStringLiteral("Poisťovňa:"), contract.value(2) + ' ' + insurerName, 30);
+    ePoistovna = shown(rightRows, QStringLiteral("Poisťovňa:"), contract.value(2) + ' ' + insurerName, 40);
     outer->addWidget(frame);
 
     grid = new QTableView;
@@ -148,6 +149,12 @@ TfZoznamPoukazov::TfZoznamPoukazov(AppContext& app, qint64 invoiceCode, qint64 b
     model_ = new TableModel(this);
     model_->setTable(cursor_.get());
     grid->setModel(model_);
+    if (f)
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const QString title = f->columnCaption(model_->fieldAt(c));
+            if (!title.isEmpty())
+                model_->setHeaderTitle(c, title);
+        }
     const bool markBirthNumbers = SystemFlag(app, QStringLiteral("RCMOD11"));
     const int rodcis = model_->columnOf(QStringLiteral("RODCIS"));
     model_->rowColours = [this](int row) {
@@ -165,11 +172,15 @@ TfZoznamPoukazov::TfZoznamPoukazov(AppContext& app, qint64 invoiceCode, qint64 b
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid->viewport(),
             [this] { grid->viewport()->update(); });
     ApplyView(app, kListKey, *grid);
+    // Measured with the columns' titles in place: the header's height depends on them.
+    grid->setMinimumHeight(GridHeightForRows(*grid, kLeastVisibleRows));
+    const int minHeight = std::max(kMinHeight, minimumSizeHint().height());
+    setMinimumSize(kMinWidth, minHeight);
 
     // Position and size as last left.
     IniFile ini(QString::fromLatin1(kMainSettingsFile));
     const int w = std::max(kMinWidth, ini.readInteger(kPlacement, QStringLiteral("WIDTH_POUKAZY")));
-    const int h = std::max(kMinHeight, ini.readInteger(kPlacement, QStringLiteral("HEIGHT_POUKAZY")));
+    const int h = std::max(minHeight, ini.readInteger(kPlacement, QStringLiteral("HEIGHT_POUKAZY")));
     int left = ini.readInteger(kPlacement, QStringLiteral("LEFT_POUKAZY"));
     int top = ini.readInteger(kPlacement, QStringLiteral("TOP_POUKAZY"));
     resize(w, h);

@@ -4,6 +4,7 @@
 #include "core/interaction.h"
 #include "framework/formrows.h"
 #include "framework/tfdbform.h"
+#include "ui/noticewindows.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -52,6 +53,9 @@ ClientRecordsDialog::ClientRecordsDialog(AppContext& app, qint64 clientCode, int
 }
 
 int ClientRecordsDialog::showModal() {
+    // Over the list that opened it, sized to its contents.
+    if (parentWidget())
+        PlaceDialog(this, Placement{parentWidget(), false});
     return RunDialog(*this);
 }
 

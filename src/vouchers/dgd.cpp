@@ -37,6 +37,7 @@ void TfDgd::DefineList() {
     list.orderTitles = {"Kód", "Kód diagnózy", "Názov"};
     list.printFields = {"KOD", "KODD", "NAZOV"};
     list.printTitles = {"Kód", "Diag.", "Názov"};
+    list.fieldTitles = {{"DLZKA", "Dĺžka kódu"}};
     list.listTitle = QStringLiteral("Zoznam diagnóz");
     list.printHeading = {list.listTitle};
     list.finish();

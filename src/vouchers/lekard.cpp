@@ -12,7 +12,7 @@ TfLekard::TfLekard(AppContext& app) : TfDbForm(app, kNumber) {
     ePriezvisk = rows().addRow(QStringLiteral("Priezvisko:"), 30);
     eNazov = rows().addRow(QStringLiteral("Názov ambulancie:"), 30);
     eKodpoi = rows().newEdit(4, 6);
-    eNazovPoi = rows().newEdit(40, 24);
+    eNazovPoi = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eNazovPoi);
     rows().addPairRow(QStringLiteral("Kód poisťovne:"), eKodpoi, QStringLiteral("Názov"), eNazovPoi);
     eKodp = rows().newEdit(0, 13);

@@ -186,7 +186,7 @@ void TfPoukazvd::buildLayout() {
     rows().addRow(QString(), row);
 
     eKodpoikl = rows().newEdit(4, 6);
-    eNazovPoikl = rows().newEdit(40, 30);
+    eNazovPoikl = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eNazovPoikl);
     rows().addPairRow(QStringLiteral("Poisťovňa:"), eKodpoikl, QString(), eNazovPoikl);
 
@@ -291,6 +291,7 @@ void TfPoukazvd::DefineList() {
     list.orderTitles = {"Kód", "Rodné číslo", "Priezvisko"};
     list.printFields = list.orderFields;
     list.printTitles = list.orderTitles;
+    list.fieldTitles = {{"KODFA", "Faktúra"}, {"KODDAV", "Dávka"}, {"PC", "Poradie"}};
     list.listTitle = QStringLiteral("Zoznam poukazov");
     list.printHeading = {list.listTitle};
     // Birth numbers that fail modulo 11 stand out while the system record asks for it.
@@ -551,7 +552,7 @@ bool TfPoukazvd::CheckFields() {
         if (c == eDatum && std::all_of(lines.begin(), lines.end(), [](const AidLine& l) {
                 return l.code->text().trimmed().isEmpty();
             })) {
-            ShowNotice(QStringLiteral("Cbyba"),
+            ShowNotice(QStringLiteral("Chyba"),
                        QStringLiteral("Poukaz neobsahuje ani jednu optickú pomôcku!"),
                        NoticeKind::Error, this);
             failField(lines[3].code);

@@ -10,7 +10,7 @@ namespace vidoraw {
 TfZmluvad::TfZmluvad(AppContext& app) : TfDbForm(app, kNumber) {
     addCodeRow(QStringLiteral("Kód:"));
     eKodpoi = rows().newEdit(4, 6);
-    eNazovPoi = rows().newEdit(40, 24);
+    eNazovPoi = rows().newEdit(40, 34);
     FormRows::makeDisplayOnly(eNazovPoi);
     rows().addPairRow(QStringLiteral("Kód poisťovne:"), eKodpoi, QStringLiteral("Názov"), eNazovPoi);
     ePlatnost = rows().addRow(QStringLiteral("Platnosť od:"), 10, 12);

@@ -55,7 +55,7 @@ void TestInsurerTransfer::linesFromTheInsurerInvoice_data() {
     QTest::addColumn<QStringList>("notices");
 
     const QString heading = "2:Na základe zmluvy č. Z-1 zo dňa 1.1.2004";
-    const QString body = "4:Faktúrujeme Vám za základe realizovaných poukazov v optike";
+    const QString body = "4:Fakturujeme Vám na základe realizovaných poukazov v optike";
     QTest::newRow("payer, all exempt, two batches")
         << true << "00001=10;00001=10/00001=12,5"
         << QStringList{heading, body, "6:Za obdobie: 3.2007 Poukazy: 3",
@@ -70,7 +70,7 @@ void TestInsurerTransfer::linesFromTheInsurerInvoice_data() {
     QTest::newRow("payer, first and third rate")
         << true << "00001=10;00023=123"
         << QStringList{heading, body, "6:Za obdobie: 3.2007 Poukazy: 2",
-                       "8:Oslobodené od dane|1,00|10,00|0", "10:Sadzdba dane: 23|1,00|100,00|23"}
+                       "8:Oslobodené od dane|1,00|10,00|0", "10:Sadzba dane: 23|1,00|100,00|23"}
         << 12 << "133,00" << QStringList();
     QTest::newRow("payer, an aid at no rate is left out")
         << true << "00019=50;00006=10,6"

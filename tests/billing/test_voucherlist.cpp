@@ -20,6 +20,7 @@ class TestVoucherList : public QObject {
     Q_OBJECT
 private slots:
     void ordersAndPositions();
+    void showsFifteenVouchers();
     void formGetsTheBatch();
     void deletionGoesBackToCodeOrder();
     void emptyBatchOpensNothing();
@@ -91,6 +92,22 @@ void TestVoucherList::ordersAndPositions() {
     list.commandSearch();
     QCOMPARE(list.currentCode(), 1); // Čierny: "č" after "c"
     QCOMPARE(list.currentPc(), 2);
+}
+
+// Even at its smallest (and with no size remembered) the list shows 15 vouchers at once.
+void TestVoucherList::showsFifteenVouchers() {
+    ListFixture f;
+    TfZoznamPoukazov list(f.app, 1, 3, 1);
+    list.resize(list.minimumSize());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const int row = list.grid->verticalHeader()->defaultSectionSize();
+    QVERIFY2(list.grid->viewport()->height() >= 15 * row,
+             qPrintable(QString("%1 rows of %2 px; window %3 of at least %4")
+                            .arg(list.grid->viewport()->height() / row)
+                            .arg(row)
+                            .arg(list.height())
+                            .arg(list.minimumHeight())));
 }
 
 // Add hands the form the batch, the next position and the invoice's month; edit the position.

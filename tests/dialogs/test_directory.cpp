@@ -76,7 +76,7 @@ void TestDirectory::wrongDirectoryKeepsTheDialogOpen() {
         QVERIFY(d.isVisible());
         const QList<RecordedNotice> shown = f.ui.takeNotices();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].title, QString("CHyba"));
+        QCOMPARE(shown[0].title, QString("Chyba"));
         QCOMPARE(shown[0].text, QString("Vami zadaný adresár je nesprávny!"));
         QCOMPARE(QApplication::focusWidget(), a.eAdresar);
         // The wrong text is remembered all the same.

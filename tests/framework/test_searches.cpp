@@ -67,7 +67,7 @@ void TestSearches::textInAnyColumn() {
     if (found.isEmpty()) {
         const QList<RecordedNotice> shown = f.ui.takeNotices();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].title, QString("Oznnam"));
+        QCOMPARE(shown[0].title, QString("Oznam"));
         QCOMPARE(shown[0].text, QString(" Ďalší výskyt neexistuje. "));
         QCOMPARE(at, QString("Jablko")); // back where it started
     } else {

@@ -1,8 +1,12 @@
+#include "framework/formrows.h"
 #include "framework/tablemodel.h"
 #include "frameworkfixture.h"
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -57,6 +61,11 @@ class TestViews : public QObject {
     Q_OBJECT
 private slots:
     void applyMovesHidesAndTitles();
+    void titlesWithoutAView();
+    void columnCaptions_data();
+    void columnCaptions();
+    void captionsInARowOfBoxes();
+    void longTextsShowTheirBeginning();
     void savedWhenAColumnWasResized();
     void hiddenColumnKeepsItsWidth();
     void editorFromTheKeyboard();
@@ -94,6 +103,112 @@ void TestViews::applyMovesHidesAndTitles() {
     QVERIFY(kodHidden);
     QCOMPARE(title, QString("Ovocie"));
     QCOMPARE(width, 150);
+}
+
+// Without a view of the user's the columns carry the list's titles, not the field names.
+void TestViews::titlesWithoutAView() {
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    m->list.printTitles = {"Číslo", "Ovocie", "Cena za kus"};
+    QStringList titles;
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& b = As<TfBrowse>(d);
+        for (int c = 0; c < b.model->columnCount(); ++c)
+            titles << b.model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The title fits its column.
+        const int c = b.model->columnOf("CENA");
+        QVERIFY(b.grid->columnWidth(c) >= b.grid->fontMetrics().horizontalAdvance("Cena za kus"));
+        b.commandBack();
+    });
+    TfBrowse browser(f.app);
+    browser.Browse(kFruit, TfBrowse::DefaultButtons(), false);
+    QCOMPARE(titles, (QStringList{"Číslo", "Ovocie", "Cena za kus"}));
+}
+
+void TestViews::columnCaptions_data() {
+    QTest::addColumn<QStringList>("printFields");
+    QTest::addColumn<QStringList>("printTitles");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    const QStringList fields{"KOD", "NAZOV", "CENA"};
+    QTest::newRow("printed title") << fields << QStringList{"Č.", "Ovocie", "Cena/kus"} << "nazov"
+                                   << "Ovocie";
+    QTest::newRow("form label without its colon") << QStringList() << QStringList() << "CENA"
+                                                  << "Cena";
+    QTest::newRow("code row") << QStringList() << QStringList() << "KOD" << "Kód";
+    QTest::newRow("empty printed title: the label")
+        << fields << QStringList{"", "", ""} << "NAZOV" << "Názov";
+    QTest::newRow("unknown field") << fields << QStringList{"Č.", "Ovocie", "Cena/kus"} << "INE"
+                                   << "";
+}
+void TestViews::columnCaptions() {
+    QFETCH(QStringList, printFields);
+    QFETCH(QStringList, printTitles);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    m->list.printFields = printFields;
+    m->list.printTitles = printTitles;
+    QCOMPARE(m->columnCaption(field), caption);
+}
+
+// Boxes sharing a form row: the first takes the row's label, one after a label that label, one
+// after another box none (unless named), so the field name stays rather than a wrong title.
+void TestViews::captionsInARowOfBoxes() {
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    auto* first = new QLineEdit(m);
+    auto* second = new QLineEdit(m);
+    auto* third = new QLineEdit(m);
+    auto* named = new QLineEdit(m);
+    named->setAccessibleName("Pohlavie");
+    auto* row = new QHBoxLayout;
+    row->addWidget(first);
+    row->addSpacing(12);
+    row->addWidget(new QLabel("Cudzí poistenec:", m));
+    row->addWidget(second);
+    row->addWidget(third);
+    row->addWidget(named);
+    m->findChild<QFormLayout*>()->addRow("Rodné číslo:", row);
+    m->bind(first, "PRVE");
+    m->bind(second, "DRUHE");
+    m->bind(third, "TRETIE");
+    m->bind(named, "STVRTE");
+    QCOMPARE(m->columnCaption("PRVE"), QString("Rodné číslo"));
+    QCOMPARE(m->columnCaption("DRUHE"), QString("Cudzí poistenec"));
+    QCOMPARE(m->columnCaption("TRETIE"), QString());
+    QCOMPARE(m->columnCaption("STVRTE"), QString("Pohlavie"));
+    // A field the form does not edit, titled by its list.
+    m->list.fieldTitles.insert("CIASTKA", "Čiastka");
+    QCOMPARE(m->columnCaption("ciastka"), QString("Čiastka"));
+}
+
+// A box shows the beginning of a text longer than itself ("Dôvera…", not "…ôvera a.s."):
+// a form's field as loaded, and a box the program fills.
+void TestViews::longTextsShowTheirBeginning() {
+    FrameworkFixture f;
+    f.fruit();
+    auto* m = static_cast<TfOvocied*>(f.app.registry.module(kFruit));
+    QVERIFY(m->OpenTable());
+    QVERIFY(FindByKey(m->table(), "KOD", 2));
+    m->LoadFields();
+    QCOMPARE(m->eNazov->text(), QString("Hruška"));
+    QCOMPARE(m->eNazov->cursorPosition(), 0);
+
+    QWidget owner;
+    FormRows rows(&owner);
+    QLineEdit* filledFirst = rows.addRow("Poisťovňa:", 0, 8);
+    filledFirst->setText("Dôvera zdravotná poisťovňa, a. s.");
+    FormRows::makeDisplayOnly(filledFirst);
+    QLineEdit* filledLater = rows.addRow("Poisťovňa:", 0, 8);
+    FormRows::makeDisplayOnly(filledLater);
+    filledLater->setText("Dôvera zdravotná poisťovňa, a. s.");
+    QCOMPARE(filledFirst->cursorPosition(), 0);
+    QCOMPARE(filledLater->cursorPosition(), 0);
 }
 
 void TestViews::savedWhenAColumnWasResized() {

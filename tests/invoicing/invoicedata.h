@@ -7,8 +7,74 @@
 #include "framework/dependentrows.h"
 #include "invoicing/fakd.h"
 #include "invoicing/pold.h"
+#include "reports/format/reportformat.h"
+#include "reports/format/reportpainter.h"
+
+#include <QFontMetricsF>
+#include <cmath>
 
 namespace vidoraw::test {
+
+// The texts of a report page wider than their boxes, with how much (in mm), as the viewer
+// draws them: the report's font at the text's letter height; a text narrowed to its box
+// counts when it would have to be narrowed by more than a quarter.
+inline double DrawnWidth(const ReportObject& o) {
+    constexpr int kCell = 1000;
+    const QFontMetricsF fm(ReportFont(o.face, kCell, o.bold, o.italic, false, false));
+    return fm.horizontalAdvance(o.text) * std::fabs(o.letterHeight) / kCell;
+}
+
+inline QStringList OverflowingTexts(const ReportPage& page) {
+    QStringList out;
+    for (const ReportObject& o : page.objects) {
+        if (!o.isText() || o.text.trimmed().isEmpty())
+            continue;
+        const double width = DrawnWidth(o);
+        // A fitted text is drawn narrower, but no narrower than still reads well.
+        const double box = std::fabs(o.x2 - o.x1) / (o.kind == kFittedText ? 0.75 : 1.0);
+        if (width > box + 0.05)
+            out << QStringLiteral("\"%1\" %2 mm in [%3..%4] at y %5")
+                       .arg(o.text)
+                       .arg(width, 0, 'f', 1)
+                       .arg(o.x1)
+                       .arg(o.x2)
+                       .arg(o.y1);
+    }
+    return out;
+}
+
+// Pairs of texts on the same line whose drawn extents run into each other.
+inline QStringList OverprintedTexts(const ReportPage& page) {
+    struct Drawn {
+        QString text;
+        double left, right, top, bottom;
+    };
+    QList<Drawn> drawn;
+    for (const ReportObject& o : page.objects) {
+        if (!o.isText() || o.text.trimmed().isEmpty())
+            continue;
+        const double box = std::fabs(o.x2 - o.x1);
+        const double width = o.kind == kFittedText ? std::min(DrawnWidth(o), box) : DrawnWidth(o);
+        const double x1 = std::min(o.x1, o.x2), x2 = std::max(o.x1, o.x2);
+        double left = x1;
+        if (o.format & kAlignCentre)
+            left = (x1 + x2 - width) / 2;
+        else if (o.format & kAlignRight)
+            left = x2 - width;
+        drawn << Drawn{o.text, left, left + width, std::min(o.y1, o.y2), std::max(o.y1, o.y2)};
+    }
+    QStringList out;
+    for (int i = 0; i < drawn.size(); ++i)
+        for (int j = i + 1; j < drawn.size(); ++j) {
+            const Drawn& a = drawn[i];
+            const Drawn& b = drawn[j];
+            const double rows = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            const double columns = std::min(a.right, b.right) - std::max(a.left, b.left);
+            if (rows > 1 && columns > 0.2)
+                out << QStringLiteral("\"%1\" and \"%2\" at y %3").arg(a.text, b.text).arg(a.top);
+        }
+    return out;
+}
 
 // Rates 0, 19, 19 from 2004; 0, 10, 20 from 2011; 5, 19, 23 from 2025.
 inline void SeedInvoicing(InvoicingFixture& f, const QList<std::pair<QString, QVariant>>& owner = {}) {

@@ -25,6 +25,10 @@ private slots:
     void linesPerPage_data();
     void linesPerPage();
     void longInvoiceOverThreePages();
+    void textsFitTheirBoxes_data();
+    void textsFitTheirBoxes();
+    void fullPageClearOfTheSumsBox_data();
+    void fullPageClearOfTheSumsBox();
     void layoutsByDateAndPayer_data();
     void layoutsByDateAndPayer();
     void printedByCodeNotByNumber();
@@ -239,6 +243,72 @@ void TestInvoicePrint::longInvoiceOverThreePages() {
     QCOMPARE(int(QString::fromLatin1(file.readAll()).count(page)), 3);
 }
 
+// Every text of the drawn invoice fits the box it is drawn in and stays clear of its
+// neighbours (nothing cut, nothing overprinted), in each layout, the bank's full name included.
+void TestInvoicePrint::textsFitTheirBoxes_data() {
+    QTest::addColumn<QString>("issued");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("gross");
+    QTest::newRow("VAT payer") << "15.6.2010" << "A" << "N";
+    QTest::newRow("VAT payer with gross") << "15.6.2010" << "A" << "A";
+    QTest::newRow("non-payer") << "15.6.2010" << "N" << "N";
+    QTest::newRow("before May 2004") << "30.4.2004" << "A" << "N";
+}
+void TestInvoicePrint::textsFitTheirBoxes() {
+    QFETCH(QString, issued);
+    QFETCH(QString, payer);
+    QFETCH(QString, gross);
+    InvoicingFixture f;
+    SeedInvoicing(f, {{"PLATCADAN", payer}, {"AJSDPH", gross}});
+    QVERIFY(f.setFields(29, 1, {{"NAZOV", "Slovenská sporiteľňa, a.s."}, {"POBOCKA", "Bratislava"},
+                                {"CISUCET", "0011223344"}, {"KODBAN", "0900"}}));
+    QStringList lines = Lines(30);
+    lines[0] = "Fakturujeme Vám na základe realizovaných poukazov v optike|0||0|0|0";
+    AddStoredInvoice(f, 1, "2010/001", "0012345", issued, lines);
+    const ReportDocument doc = Printed(f, 1);
+    QVERIFY(!doc.pages.isEmpty());
+    QStringList over;
+    for (const ReportPage& page : doc.pages)
+        over << OverflowingTexts(page) << OverprintedTexts(page);
+    // The forms filled in: a line's long text is narrowed to its column, not cut.
+    for (const ReportPage& page : Printed(f, 1, true).pages)
+        over << OverflowingTexts(page);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join("\n")));
+}
+
+// The last line of a full page stays above the box of the subtotal and of the totals (with a
+// bottom margin of 20 mm the 20th line used to be crossed by it).
+void TestInvoicePrint::fullPageClearOfTheSumsBox_data() {
+    QTest::addColumn<double>("margin");
+    QTest::newRow("margin 20") << 20.0;
+    QTest::newRow("margin 11") << 11.0;
+    QTest::newRow("margin 0") << 0.0;
+    QTest::newRow("margin 30") << 30.0;
+}
+void TestInvoicePrint::fullPageClearOfTheSumsBox() {
+    QFETCH(double, margin);
+    InvoicingFixture f;
+    SeedInvoicing(f, {{"DOLNYOKRAJ", QString::number(margin)}});
+    const int c1 = FirstPageLines(margin), c2 = FurtherPageLines(margin);
+    AddStoredInvoice(f, 1, "2010/001", "0012345", "15.6.2010", Lines(c1 + c2));
+    const ReportDocument doc = Printed(f, 1);
+    QCOMPARE(doc.pages.size(), 2);
+    const int last[] = {c1, c1 + c2};
+    for (int p = 0; p < 2; ++p) {
+        const QRectF line = BoxOf(doc.pages[p], QString("Položka %1").arg(last[p]));
+        QVERIFY(!line.isEmpty());
+        double boxTop = 0;
+        for (const ReportObject& o : doc.pages[p].objects)
+            if (o.kind == kBox && o.fillColour == kWhite && o.y1 > 150)
+                boxTop = o.y1;
+        QVERIFY2(boxTop >= line.bottom() - 1e-9,
+                 qPrintable(QString("page %1: box at %2, line to %3").arg(p + 1).arg(boxTop).arg(line.bottom())));
+        // The sums themselves stay where they were.
+        const QString sums = p == 0 ? "M E D Z I S Ú Č E T :" : "S P O L U :";
+        QCOMPARE(BoxOf(doc.pages[p], sums).top(), (p == 0 ? 196 + 15.5 : 203 + 15.5) + 20 - margin);
+    }
+}
+
 void TestInvoicePrint::layoutsByDateAndPayer_data() {
     QTest::addColumn<QString>("issued");
     QTest::addColumn<QString>("payer");
@@ -318,7 +388,7 @@ void TestInvoicePrint::additionalCurrency() {
     const ReportDocument doc = Printed(f, 1);
     const ReportPage& page = doc.pages[0];
     QVERIFY(Has(page, "119,00"));
-    QCOMPARE(Has(page, "Konverný kurz: 1 EUR = 30,126 SKK"), !converted.isEmpty());
+    QCOMPARE(Has(page, "Konverzný kurz: 1 EUR = 30,126 SKK"), !converted.isEmpty());
     if (!converted.isEmpty()) {
         const double y2 = 203 + 20;
         QCOMPARE(BoxOf(page, converted), QRectF(QPointF(125, y2 + 33), QPointF(178, y2 + 39)));

@@ -45,7 +45,7 @@ void TestClients::checksOnOkInOrder_data() {
     QTest::addColumn<int>("lists"); // pick lists opened and closed
 
     const QList<int> none;
-    const QString duplicate = "Duplictná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
+    const QString duplicate = "Duplicitná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
                               "pokračovanie nie je možné!";
     // Each row spoils its field and a later one: the earlier is the one refused.
     QTest::newRow("birth number too short") << QStringList{"RODCIS=8001", "KODPOI=99"} << none
@@ -159,7 +159,7 @@ void TestClients::editAndCopyUnchanged() {
     });
     QCOMPARE(m.CopyRecord(), 0);
     QCOMPARE(f.ui.takeNoticeTexts(),
-             QStringList{"Duplictná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
+             QStringList{"Duplicitná štvorica Rodné číslo, Štát, IČ a pohlavie poistenca, "
                          "pokračovanie nie je možné!"});
     QCOMPARE(m.table().recordCount(), 2);
     QVERIFY(f.ui.verifyNoSurprises());

@@ -23,6 +23,7 @@ private slots:
     void checksInOrder_data();
     void checksInOrder();
     void clientGlassesDialog();
+    void clientGlassesDialogOverItsList();
     void emptyClientDialog();
     void latestPrescriptionIsGlasses();
 };
@@ -159,7 +160,7 @@ void TestGlasses::clientGlassesDialog() {
                                         {"DIALKY", "64"}, {"BLIZKO", "62"}}));
     QVERIFY(f.addRow(module::kObp, {{"KOD", "10"}, {"KODKLIENT", "2"}, {"DATUM", "1.1.2025"}}));
     TfOkubpm dialog(f.app, 1);
-    QCOMPARE(dialog.windowTitle(), QString("Okuliare bez pokuazu"));
+    QCOMPARE(dialog.windowTitle(), QString("Okuliare bez poukazu"));
     QCOMPARE(dialog.ePriezvisk->text(), QString("Novák"));
     auto rows = [&] {
         QStringList out;
@@ -201,6 +202,21 @@ void TestGlasses::clientGlassesDialog() {
     dialog.commandDelete();
     QCOMPARE(rows(), (QStringList{"9 15.6.2023", "7 1.3.2024", "11 2.3.2024"}));
     QVERIFY(!FindByKey(form.table(), "KOD", 8));
+}
+
+// The dialog stands centred over the client list that opened it, whatever its size.
+void TestGlasses::clientGlassesDialogOverItsList() {
+    ShopFixture f;
+    f.seedClients();
+    QWidget list;
+    list.setGeometry(40, 30, 720, 540);
+    TfOkubpm dialog(f.app, 1, &list);
+    QPoint centre;
+    f.ui.queueDialog([&](QDialog& shown) { centre = shown.frameGeometry().center(); });
+    dialog.showModal();
+    const QPoint off = centre - list.frameGeometry().center();
+    QVERIFY2(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
+             qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 void TestGlasses::emptyClientDialog() {

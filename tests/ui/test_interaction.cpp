@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "testmain.h"
 #include "ui/noticewindows.h"
 #include "ui/qtinteraction.h"
@@ -70,6 +72,72 @@ private slots:
                                     .toImage();
         QVERIFY(!expected.isNull());
         QCOMPARE(Image(w.lIkona), expected);
+    }
+
+    // The window grows to its text: a file name or a sentence that fits two thirds of the
+    // screen stays on one line, a closing mark never stands alone on a line.
+    void noticeTextWidth_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("file name") << QStringLiteral(
+            "Súbor /home/optika/Dokumenty/vidoraw/davky/2026-11/DAVKA.01 už existuje. Prepísať?")
+                                   << true;
+        QTest::newRow("mark after a space")
+            << QStringLiteral("Zvolená faktúra obsahuje dávky, ktoré neboli ešte exportované !")
+            << true;
+        QTest::newRow("two lines") << QStringLiteral("Prvý riadok hlásenia.\nDruhý riadok.")
+                                   << false;
+        QTest::newRow("longer than the screen allows") << QString(40, QChar(' ')).replace(
+            QStringLiteral(" "), QStringLiteral("slovo ")) << false;
+    }
+    void noticeTextWidth() {
+        QFETCH(QString, text);
+        QFETCH(bool, oneLine);
+        for (QDialog* w : {static_cast<QDialog*>(new TfHlaska("Chyba", text, NoticeKind::Error)),
+                           static_cast<QDialog*>(new TfPotvrd(text))}) {
+            std::unique_ptr<QDialog> owned(w);
+            QLabel* label = w->findChildren<QLabel*>().last();
+            QCOMPARE(label->text().simplified(), NoticeDisplayText(text).simplified());
+            const QFontMetrics fm = label->fontMetrics();
+            const int width = label->minimumWidth();
+            const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+            QVERIFY(width <= screen * 2 / 3);
+            QCOMPARE(width, label->maximumWidth());
+            const int lines = label->heightForWidth(width) / fm.lineSpacing();
+            if (oneLine) {
+                QCOMPARE(lines, 1);
+                QVERIFY(width >= fm.horizontalAdvance(text));
+            } else {
+                QVERIFY(lines > 1);
+            }
+        }
+    }
+    // A narrow window is widened so that its caption is not cut; a wide one keeps its width.
+    void windowFitsItsTitle() {
+        QDialog narrow;
+        narrow.setWindowTitle(QStringLiteral("Štatistika za obdobie"));
+        narrow.setMinimumWidth(50);
+        FitWindowToTitle(narrow);
+        QVERIFY(narrow.minimumWidth() > narrow.fontMetrics().horizontalAdvance(narrow.windowTitle()) + 100);
+        QDialog wide;
+        wide.setWindowTitle(QStringLiteral("Oznam"));
+        wide.setMinimumWidth(700);
+        FitWindowToTitle(wide);
+        QCOMPARE(wide.minimumWidth(), 700);
+    }
+
+    void noticeMarkKeepsItsWord_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("!") << "Súbor neexistuje !" << QString("Súbor neexistuje\u00A0!");
+        QTest::newRow("?") << "Prepísať súbor DAVKA.01 ?" << QString("Prepísať súbor DAVKA.01\u00A0?");
+        QTest::newRow("each line") << "Chyba !\nZnova ?" << QString("Chyba\u00A0!\nZnova\u00A0?");
+        QTest::newRow("inside the text") << "A ! B" << "A ! B";
+    }
+    void noticeMarkKeepsItsWord() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(NoticeDisplayText(text), shown);
     }
 
     // Every kind shows its own icon.

@@ -567,6 +567,35 @@ private slots:
         QVERIFY(!QFile::exists(ViewerSettingsPath()));
     }
 
+    // A first start (or a window left at its minimum) opens large and centred; a size the user
+    // gave is kept, and a saved place off the screen comes back onto it.
+    void windowGeometry_data() {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("defaults") << 0 << 0 << 400 << 300 << QRect(64, 51, 1152, 921);
+        QTest::newRow("left at the minimum") << 0 << 0 << 550 << 300 << QRect(64, 51, 1152, 921);
+        QTest::newRow("user's size") << 100 << 50 << 800 << 600 << QRect(100, 50, 800, 600);
+        QTest::newRow("hanging off the right")
+            << 1000 << 900 << 800 << 600 << QRect(480, 424, 800, 600);
+        QTest::newRow("wide but low") << 10 << 10 << 900 << 250 << QRect(10, 10, 900, 300);
+    }
+    void windowGeometry() {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QRect, expected);
+        ViewerSettings s;
+        s.left = left;
+        s.top = top;
+        s.width = width;
+        s.height = height;
+        QCOMPARE(ViewerWindowGeometry(s, QRect(0, 0, 1280, 1024), QSize(550, 300)), expected);
+    }
+
     void escapeCloses() {
         ViewerWindow w;
         w.show();

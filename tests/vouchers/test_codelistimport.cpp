@@ -208,7 +208,7 @@ void TestCodeListImport::aidsAndPricesWithEmptying() {
     f.ui.queueAnswer(1);
     ImportOpticalAids(f.app, dir.path(), nullptr);
     QCOMPARE(f.ui.questions,
-             (QStringList{kAskContinue, " Mám najpr vymazať obsah číselníka optických pomôcok? ",
+             (QStringList{kAskContinue, " Mám najprv vymazať obsah číselníka optických pomôcok? ",
                           " Mám naozaj vymazať obsah číselníka optických pomôcok? "}));
     QCOMPARE(f.ui.takeNoticeTexts(),
              (QStringList{"Import optických pomôcok ukončený!\nBez sadzby DPH ostali pomôcky (1): "

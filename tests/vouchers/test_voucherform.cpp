@@ -93,7 +93,7 @@ void TestVoucherForm::checksOnOkInOrder_data() {
         << QStringList{"KODOP3=10001", "SUMAPAC3=x", "DATUM="} << none << wrongDecimal << "Chyba"
         << "SUMAPAC3" << 0;
     QTest::newRow("no aid at all") << QStringList{"KODOP1=", "DATUM=x"} << none
-                                   << "Poukaz neobsahuje ani jednu optickú pomôcku!" << "Cbyba"
+                                   << "Poukaz neobsahuje ani jednu optickú pomôcku!" << "Chyba"
                                    << "KODOP4" << 0;
     QTest::newRow("prescription date 31 April")
         << QStringList{"DATUM=31.4.2024", "DATUMVYD="} << none << badDate << "Chyba" << "DATUM" << 0;

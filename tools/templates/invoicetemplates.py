@@ -7,8 +7,8 @@ import os
 OUT = os.path.join(os.path.dirname(__file__), '..', '..', 'data', 'templates')
 
 
-def text(x1, y1, x2, y2, value, h=4, bold=0, fmt=36):
-    return f'3,{x1:g},{y1:g},{x2:g},{y2:g},{h:g},Arial,{bold},0,0,0,0x0,{fmt},{value}'
+def text(x1, y1, x2, y2, value, h=4, bold=0, fmt=36, kind=3):
+    return f'{kind},{x1:g},{y1:g},{x2:g},{y2:g},{h:g},Arial,{bold},0,0,0,0x0,{fmt},{value}'
 
 
 def line(x1, y1, x2, y2, pen=0.25):
@@ -86,7 +86,9 @@ def lines(y, count, vat):
             cells = [(2, 110, 'XXX_POPIS', 36), (110, 130, 'XXX_MNOZSTVO', 38),
                      (131, 141, 'XXX_MJ', 37), (141, 165, 'XXX_JC', 38),
                      (165, 193, 'XXX_SPOLU', 38)]
-        out += [text(x1, top, x2, bottom, p + n, 3.5, 0, f) for x1, x2, p, f in cells]
+        # A line's text narrowed to its column rather than cut (a text-only line is long).
+        out += [text(x1, top, x2, bottom, p + n, 3.5, 0, f, 13 if p == 'XXX_POPIS' else 3)
+                for x1, x2, p, f in cells]
     return out
 
 
@@ -98,7 +100,7 @@ def totals(y, vat, further):
 # the payment code. Each a column's x1, x2; 'frame' the right edge of the frame.
 FULL = dict(frame=195, label=(6, 70), cena=(72, 100), base=(100, 130), dph=(135, 150),
             tax=(150, 178), mena=(180, 193), lcku=(6, 90), ciastka=(125, 178))
-NARROW = dict(frame=140, label=(3, 43), cena=(44, 69), base=(69, 92), dph=(93, 103),
+NARROW = dict(frame=140, label=(3, 42), cena=(42.5, 69), base=(69, 92), dph=(93, 103),
               tax=(103, 126), mena=(127, 138), lcku=(3, 95), ciastka=(95, 126))
 
 
