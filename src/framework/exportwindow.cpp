@@ -102,6 +102,13 @@ TfExportm::TfExportm(TfDbForm& form, TfBrowse* browser, QWidget* parent)
     lists->addLayout(arrows, 1, 1);
     lists->addWidget(sgExport, 1, 2);
     layout->addLayout(lists, 2);
+    // The lists' own keys, which no button shows.
+    lKlavesy = new QLabel(QStringLiteral("Enter v zozname polí pridá pole medzi exportované, "
+                                         "Delete v exportovaných poliach ho vráti; písmená "
+                                         "hľadajú pole."),
+                          this);
+    lKlavesy->setWordWrap(true);
+    layout->addWidget(lKlavesy);
 
     auto* lookup = new QHBoxLayout;
     eInaTabulka = new QLineEdit(this);

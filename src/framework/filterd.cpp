@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -98,6 +99,11 @@ TfFilterd::TfFilterd(AppContext& app) : TfDbForm(app, kNumber) {
     add(QStringLiteral("&Zmaž"), QStringLiteral("Zmaže časť filtra pre dané pole"),
         [this] { clearPart(); });
     rows().addWide(sgFilter);
+    // The conditions live in the grid's context menu: its keys are said under the grid.
+    lKlavesy = new QLabel(QStringLiteral("Na riadku poľa: kláves Menu alebo Shift+F10 ponúkne "
+                                         "podmienku (=, <>, >, >=, <, <=, interval) a Zmaž."),
+                          this);
+    rows().addWide(lKlavesy);
 
     eFilter = rows().addRow(QStringLiteral("Filter :"), 0, 60);
     eFilter->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include "framework/tfdbform.h"
 
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
 namespace vidoraw {
@@ -53,6 +54,7 @@ public:
     QComboBox* cbRiadok = nullptr;  // connective inside a row
     QComboBox* cbRiadky = nullptr;  // connective between rows
     QTableWidget* sgFilter = nullptr; // Popis poľa, Pole, Časť filtra
+    QLabel* lKlavesy = nullptr; // the keys of the grid
     QLineEdit* eFilter = nullptr;
     QLineEdit* eNazov = nullptr;
     QList<QAction*> gridCommands; // =, <>, >, >=, <, <=, interval, separator, Zmaž
