@@ -20,9 +20,10 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     QStyleOption filled(*option);
     filled.palette.setColor(QPalette::Button, colour_);
     QProxyStyle::drawPrimitive(element, &filled, painter, widget);
-    // A frame in the text colour, inside the button's own edge.
+    // The current colour plain inside, and a frame in the text colour within the button's edge.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->fillRect(QRectF(option->rect).adjusted(3, 3, -3, -3), colour_);
     QPen pen(option->palette.color(QPalette::WindowText), 2);
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);

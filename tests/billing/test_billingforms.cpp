@@ -37,6 +37,7 @@ private slots:
     void invoiceTotals();
     void twoWorkstationsNeverShareABatchNumber();
     void frequentVoucherLines();
+    void contractShownOnEnter();
 };
 
 void TestBillingForms::invoiceChecksInOrder_data() {
@@ -507,6 +508,42 @@ void TestBillingForms::frequentVoucherLines() {
     QCOMPARE(m->table().field("POCET2").asString(), QString("2"));
     QCOMPARE(m->table().field("SUMAPOI2").asFloat(), 20.0);
     QVERIFY(m->table().field("KODOP1").asString().isEmpty());
+}
+
+// Typed from the keyboard: "1" and Enter in "Zmluva:" shows the contract, IČO and insurer
+// before OK has the focus; an unknown one opens the contracts at once and keeps the focus.
+void TestBillingForms::contractShownOnEnter() {
+    BillingFixture f;
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    QVERIFY(m);
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& form = As<TfFakturad>(d);
+        QCOMPARE(QApplication::focusWidget(), form.eCisfak);
+        for (const char* typed : {"F9", "3", "2009"}) {
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), form.eKodzml);
+        f.ui.queueDialog([](QDialog& list) { As<TfBrowse>(list).commandBack(); });
+        QTest::keyClicks(form.eKodzml, "9");
+        QTest::keyClick(form.eKodzml, Qt::Key_Return);
+        QCOMPARE(f.ui.pendingDialogs(), 0); // the contracts were offered
+        QCOMPARE(QApplication::focusWidget(), form.eKodzml);
+        QCOMPARE(form.eKodzml->palette().color(QPalette::Base), QColor(255, 160, 160));
+        QTest::keyClick(form.eKodzml, Qt::Key_Backspace);
+        QTest::keyClicks(form.eKodzml, "1");
+        QTest::keyClick(form.eKodzml, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form.bbOk);
+        QCOMPARE(form.eCiszml->text(), QString("Z-1"));
+        QCOMPARE(form.eIcopoi->text(), QString("35937874"));
+        QCOMPARE(form.eKodpoi->text(), QString("25"));
+        QCOMPARE(form.eNazovpoi->text(), QString("Všeobecná poisťovňa"));
+        QCOMPARE(form.eKodzml->palette().color(QPalette::Base), QColor(255, 255, 255));
+        QTest::keyClick(form.bbOk, Qt::Key_Space);
+    });
+    QCOMPARE(m->AddRecord(), 1);
+    QCOMPARE(m->table().field("KODZML").asString(), QString("1"));
+    QVERIFY(f.ui.verifyNoSurprises());
 }
 
 VIDORAW_TEST(TestBillingForms)
