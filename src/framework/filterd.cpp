@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +106,7 @@ TfFilterd::TfFilterd(AppContext& app) : TfDbForm(app, kNumber) {
                                          "podmienku (=, <>, >, >=, <, <=, interval) a Zmaž."),
                           this);
     rows().addWide(lKlavesy);
+    sgFilter->installEventFilter(this);
 
     eFilter = rows().addRow(QStringLiteral("Filter :"), 0, 60);
     eFilter->setReadOnly(true);
@@ -117,6 +120,24 @@ TfFilterd::TfFilterd(AppContext& app) : TfDbForm(app, kNumber) {
             rebuildExpression();
     });
     DefineList();
+}
+
+bool TfFilterd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgFilter && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier) {
+            popupConditions();
+            return true;
+        }
+    }
+    return TfDbForm::eventFilter(watched, event);
+}
+
+void TfFilterd::popupConditions() {
+    QMenu menu(this);
+    menu.addActions(gridCommands);
+    const QRect cell = sgFilter->visualRect(sgFilter->currentIndex());
+    menu.exec(sgFilter->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
 }
 
 void TfFilterd::DefineList() {

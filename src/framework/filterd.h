@@ -49,6 +49,8 @@ public:
     void applyInterval();
     void clearPart();
     void rebuildExpression();
+    // The grid's menu under its current cell (Shift+F10; the Menu key opens it through Qt).
+    void popupConditions();
 
     QComboBox* cbTabulka = nullptr;
     QComboBox* cbRiadok = nullptr;  // connective inside a row
@@ -62,6 +64,7 @@ public:
 protected:
     bool closeWithOk() override;
     bool closeWithBack() override { return true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillRows();

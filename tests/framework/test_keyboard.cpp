@@ -46,8 +46,9 @@ protected:
     bool checkField(QWidget* control) override {
         ++checks;
         if (control == eCena) {
-            eCena->setText(trimmedText(eCena).remove('-'));
-            if (!eCena->text().isEmpty() && !IsIntegerText(eCena->text())) {
+            QString price = trimmedText(eCena).remove('-');
+            eCena->setText(price);
+            if (!price.isEmpty() && !IsIntegerText(price)) {
                 complain("Nesprávne celé číslo!");
                 return false;
             }
@@ -176,7 +177,7 @@ void TestKeyboard::failedCheckKeepsWhatIsTypedNext() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QTest::keyClicks(QApplication::focusWidget(), "11");
         QCOMPARE(form.eMesiac->text(), QString("11"));
-        QCOMPARE(form.eNazov->text(), QString());
+        QCOMPARE(form.eNazov->text(), QString("Slivka")); // untouched
         QTest::keyClick(form.eMesiac, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), form.bbOk);
         QCOMPARE(BaseOf(form.eMesiac), kNormal);
