@@ -849,8 +849,8 @@ bool LookupOrPick(AppContext& app, int moduleNumber, const QString& keyField,
     if (explicitPick && !key.isEmpty())
         (void)FindOrNearest(t, keyField, key); // the list opens near the key either way
     TfBrowse picker(app, keyControl ? keyControl->window() : nullptr);
-    if (key.isEmpty())
-        picker.awaitChoice(); // an empty field has chosen nothing yet
+    if (key.isEmpty() && !explicitPick)
+        picker.awaitChoice(); // an empty field left has chosen nothing (Insert or F7 asked)
     TfBrowse::ButtonStates states = TfBrowse::DefaultButtons();
     if (mode == PickMode::LookUpReadOnly || mode == PickMode::PickReadOnly)
         for (TfBrowse::Slot s : {TfBrowse::sPridaj, TfBrowse::sKopia, TfBrowse::sZmaz,

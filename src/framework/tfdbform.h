@@ -146,6 +146,10 @@ protected:
     QList<QWidget*> checkedFields;
     // Record forms move on with Enter, however few fields they have.
     bool confirmsOnEnter() const override { return enterConfirms; }
+    // A field of checkedFields is checked by CheckFields, in the module's order.
+    bool checkBeforeOk(QWidget* field) override {
+        return checkedFields.contains(field) || TfMojForm::checkBeforeOk(field);
+    }
     // Fields a module sets itself when saving (beyond the bound controls).
     bool closeWithOk() override;
     // Steps of the save inside its write lock, so that they commit or roll back with the

@@ -92,7 +92,7 @@ void TfMojForm::pressOk() {
         return;
     // The field being left has its say first (also when the mouse went to OK).
     QWidget* f = focusWidget();
-    if (QWidget* field = isField(f) ? f : unchecked_.data(); field && !leaveField(field))
+    if (QWidget* field = isField(f) ? f : unchecked_.data(); field && !checkBeforeOk(field))
         return;
     if (closeWithOk())
         done(QDialog::Accepted);

@@ -86,6 +86,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
     // Whether Enter presses OK (enterConfirms, or a dialog of one text box).
     virtual bool confirmsOnEnter() const;
+    // The check of the field being left when OK is pressed, before OK acts.
+    virtual bool checkBeforeOk(QWidget* field) { return leaveField(field); }
+    // The check of a field being left by the keyboard or before OK; a failure keeps the
+    // focus there and answers false.
+    bool leaveField(QWidget* field);
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -97,9 +102,6 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     // A control of this dialog other than OK and Späť.
     bool isField(const QWidget* w) const;
-    // The check of a field being left by the keyboard or before OK; a failure keeps the
-    // focus there and answers false.
-    bool leaveField(QWidget* field);
     // Every field painted current but no longer focused goes back to normal.
     void sweepColours();
 

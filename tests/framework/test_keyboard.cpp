@@ -264,18 +264,21 @@ void TestKeyboard::oneBoxConfirmsOnEnter() {
 
 void TestKeyboard::pickListForEmptyFieldWaits_data() {
     QTest::addColumn<QString>("key");    // in the field
+    QTest::addColumn<bool>("asked");     // the list asked for (Insert, F7), not a field left
     QTest::addColumn<QString>("keys");   // in the list: "E" Enter, "D" Down, letters typed
     QTest::addColumn<bool>("picked");
     QTest::addColumn<QString>("result"); // the field afterwards
-    QTest::newRow("empty, Enter at once") << "" << "E" << false << "";
-    QTest::newRow("empty, Enter twice") << "" << "EE" << false << "";
-    QTest::newRow("empty, moved") << "" << "DE" << true << "Hruška";
-    QTest::newRow("empty, typed") << "" << "3E" << true << "Čerešňa";
-    QTest::newRow("unknown key, Enter") << "Hr" << "E" << true << "Jablko";
+    QTest::newRow("empty, Enter at once") << "" << false << "E" << false << "";
+    QTest::newRow("empty, Enter twice") << "" << false << "EE" << false << "";
+    QTest::newRow("empty, moved") << "" << false << "DE" << true << "Hruška";
+    QTest::newRow("empty, typed") << "" << false << "3E" << true << "Čerešňa";
+    QTest::newRow("unknown key, Enter") << "Hr" << false << "E" << true << "Jablko";
+    QTest::newRow("empty, list asked for") << "" << true << "E" << true << "Jablko";
 }
 
 void TestKeyboard::pickListForEmptyFieldWaits() {
     QFETCH(QString, key);
+    QFETCH(bool, asked);
     QFETCH(QString, keys);
     QFETCH(bool, picked);
     QFETCH(QString, result);
@@ -288,7 +291,7 @@ void TestKeyboard::pickListForEmptyFieldWaits() {
     bool open = false;
     f.ui.queueDialog([&](QDialog& d) {
         auto& b = As<TfBrowse>(d);
-        QCOMPARE(b.button(TfBrowse::sVyber)->isEnabled(), !key.isEmpty());
+        QCOMPARE(b.button(TfBrowse::sVyber)->isEnabled(), !key.isEmpty() || asked);
         for (QChar c : keys) {
             if (c == 'E')
                 QTest::keyClick(b.grid, Qt::Key_Return);
@@ -303,7 +306,7 @@ void TestKeyboard::pickListForEmptyFieldWaits() {
         if (open)
             b.commandBack();
     });
-    const PickMode mode = key.isEmpty() ? PickMode::Pick : PickMode::LookUp;
+    const PickMode mode = asked ? PickMode::Pick : PickMode::LookUp;
     QCOMPARE(LookupOrPick(f.app, kFruit, "NAZOV", "KOD", mode, &name, &edit), picked);
     QCOMPARE(open, !picked);
     QCOMPARE(edit.text(), result);

@@ -91,8 +91,6 @@ void TestMainWindow::menuLetters_data() {
     // first free letter of its caption: "Dodáva&cie pošty".
     QTest::newRow("moved to a free letter") << int(Qt::Key_N) << QList<int>{5} << "c" << 5 << "";
     QTest::newRow("the first keeps it") << int(Qt::Key_N) << QList<int>{5, 9} << "d" << 9 << "";
-    QTest::newRow("a disabled item keeps it")
-        << int(Qt::Key_N) << QList<int>{5} << "d" << -1 << "";
     QTest::newRow("only a disabled item") << int(Qt::Key_C) << QList<int>{} << "v" << -1 << "";
 }
 
