@@ -327,15 +327,11 @@ void TfExportm::sortFields(int column) {
 }
 
 bool TfExportm::fieldKeyPress(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (MovesInList(event->key())) {
         search_.clear();
         return false; // the grid moves
+    }
+    switch (event->key()) {
     case Qt::Key_Backspace:
         search_.clear();
         return true;

@@ -19,4 +19,10 @@ public:
     void keyboardSearch(const QString&) override {}
 };
 
+// Whether the key moves the current row of a list (arrows up and down, pages, ends).
+inline bool MovesInList(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+           key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
 } // namespace vidoraw

@@ -788,18 +788,8 @@ bool TfBrowse::eventFilter(QObject* watched, QEvent* event) {
             eHladanie->clear();
             return true;
         }
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
+        if (MovesInList(k->key()))
             choiceMade(); // the user moves: the row he lands on is his choice
-            break;
-        default:
-            break;
-        }
         if (k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier))) {
             commandPopup();
             return true;

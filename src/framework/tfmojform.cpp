@@ -153,6 +153,7 @@ void TfMojForm::focusNextField() {
     checking_ = true; // checked above
     focusField(fields[(at + 1) % fields.size()]);
     checking_ = was;
+    sweepColours();
 }
 
 void TfMojForm::focusPreviousField() {
@@ -166,6 +167,7 @@ void TfMojForm::focusPreviousField() {
     checking_ = true;
     focusField(fields[at <= 0 ? fields.size() - 1 : at - 1]);
     checking_ = was;
+    sweepColours();
 }
 
 bool TfMojForm::focusNextPrevChild(bool next) {
@@ -176,6 +178,7 @@ bool TfMojForm::focusNextPrevChild(bool next) {
     checking_ = true;
     const bool moved = QDialog::focusNextPrevChild(next);
     checking_ = was;
+    sweepColours();
     return moved;
 }
 
@@ -203,7 +206,10 @@ bool TfMojForm::leaveField(QWidget* field) {
 }
 
 void TfMojForm::sweepColours() {
-    const QWidget* focused = focusWidget();
+    QWidget* focused = focusWidget();
+    // An inactive window (under a closing list or message) moves its focus without a signal.
+    if (focused && isAncestorOf(focused) && colourOf(focused) == Colour::Normal)
+        paintField(focused, focused == failed_ ? Colour::Incorrect : Colour::Current);
     for (QWidget* w : findChildren<QWidget*>()) {
         const auto painted = painted_.constFind(w);
         if (painted == painted_.constEnd() || w == focused || w == failed_)

@@ -478,6 +478,10 @@ void TestBillingForms::frequentVoucherLines() {
         auto& form = As<TfCispoud>(d);
         QCOMPARE(form.windowTitle(), QString("Častý poukaz"));
         QCOMPARE(QApplication::focusWidget(), form.ePopis);
+        // Leaving the empty description tells so and keeps the focus there.
+        form.focusField(form.lines[1].code);
+        QCOMPARE(form.focusWidget(), form.ePopis);
+        form.ePopis->setText("Okuliare");
         form.focusField(form.lines[1].code);
         form.lines[1].code->setText("1");
         form.focusField(form.lines[1].count);
@@ -492,22 +496,24 @@ void TestBillingForms::frequentVoucherLines() {
         form.lines[1].count->setText("x");
         form.focusField(form.lines[1].count);
         form.focusField(form.lines[1].insurer);
+        QCOMPARE(form.focusWidget(), form.lines[1].count);
         form.lines[1].count->setText("2");
         form.focusField(form.lines[1].patient);
+        // OK with the description emptied again: told on leaving only, saved all the same.
         form.focusField(form.ePopis);
-        form.focusField(form.lines[0].code);
+        form.ePopis->clear();
         form.pressOk();
         QVERIFY(!form.isVisible());
     });
     QCOMPARE(m->AddRecord(), 1);
     QCOMPARE(f.ui.takeNoticeTexts(),
-             QStringList({"Popis nesmie byť prádzny!", "Hodnota počet nepredstavuje celé číslo!",
-                          "Popis nesmie byť prádzny!"}));
+             QStringList({"Popis nesmie byť prádzny!", "Hodnota počet nepredstavuje celé číslo!"}));
     QVERIFY(FindByKey(m->table(), "KOD", 1));
     QCOMPARE(m->table().field("KODOP2").asString(), QString("00001"));
     QCOMPARE(m->table().field("POCET2").asString(), QString("2"));
     QCOMPARE(m->table().field("SUMAPOI2").asFloat(), 20.0);
     QVERIFY(m->table().field("KODOP1").asString().isEmpty());
+    QVERIFY(m->table().field("POPIS").asString().isEmpty());
 }
 
 // Typed from the keyboard: "1" and Enter in "Zmluva:" shows the contract, IČO and insurer
@@ -528,12 +534,12 @@ void TestBillingForms::contractShownOnEnter() {
         QTest::keyClicks(form.eKodzml, "9");
         QTest::keyClick(form.eKodzml, Qt::Key_Return);
         QCOMPARE(f.ui.pendingDialogs(), 0); // the contracts were offered
-        QCOMPARE(QApplication::focusWidget(), form.eKodzml);
+        QCOMPARE(form.focusWidget(), form.eKodzml);
         QCOMPARE(form.eKodzml->palette().color(QPalette::Base), QColor(255, 160, 160));
         QTest::keyClick(form.eKodzml, Qt::Key_Backspace);
         QTest::keyClicks(form.eKodzml, "1");
         QTest::keyClick(form.eKodzml, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), form.bbOk);
+        QCOMPARE(form.focusWidget(), form.bbOk);
         QCOMPARE(form.eCiszml->text(), QString("Z-1"));
         QCOMPARE(form.eIcopoi->text(), QString("35937874"));
         QCOMPARE(form.eKodpoi->text(), QString("25"));

@@ -144,7 +144,7 @@ void TestExport::invoiceChosenByKeyboard() {
         QTest::keyClick(v.eCisfak, Qt::Key_Return);
         QCOMPARE(f.ui.pendingDialogs(), 0);
         QVERIFY(v.isVisible());
-        QCOMPARE(QApplication::focusWidget(), v.eCisfak);
+        QCOMPARE(v.focusWidget(), v.eCisfak);
         QCOMPARE(v.eCisfak->palette().color(QPalette::Base), QColor(255, 160, 160));
         QTest::keyClicks(v.eCisfak, "F2"); // the number came back selected
         QCOMPARE(v.eCisfak->text(), QString("F2"));
