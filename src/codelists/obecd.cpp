@@ -26,7 +26,6 @@ TfObecd::TfObecd(AppContext& app) : TfDbForm(app, kNumber) {
     bind(ePsc, QStringLiteral("PSC"));
     bind(eOkres, QStringLiteral("OKRES"));
     checkedFields = {eNazov, ePsc, eOkres};
-    refocusOnFailedLeave = true;
     onPickKeys(ePsc, [this] {
         LookupOrPick(this->app(), module::kPsc, "PSC", "POSTA", PickMode::Pick, ePosta, ePsc);
     });

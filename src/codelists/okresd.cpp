@@ -10,7 +10,6 @@ TfOkresd::TfOkresd(AppContext& app) : TfDbForm(app, kNumber) {
     finishLayout();
     bind(eOkres, QStringLiteral("OKRES"));
     checkedFields = {eOkres};
-    refocusOnFailedLeave = true;
     DefineList();
 }
 

@@ -47,7 +47,7 @@ bool TfCodeRange::checkBox(QLineEdit* box) {
 }
 
 bool TfCodeRange::checkOnLeave(QWidget* control) {
-    // Leaving a box paints it; only OK sends the user back to a wrong one.
+    // Leaving a box checks and paints it; a wrong one keeps the focus.
     if (control != eOd && control != eDo)
         return true;
     return checkBox(static_cast<QLineEdit*>(control));

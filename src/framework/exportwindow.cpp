@@ -102,6 +102,13 @@ TfExportm::TfExportm(TfDbForm& form, TfBrowse* browser, QWidget* parent)
     lists->addLayout(arrows, 1, 1);
     lists->addWidget(sgExport, 1, 2);
     layout->addLayout(lists, 2);
+    // The lists' own keys, which no button shows.
+    lKlavesy = new QLabel(QStringLiteral("Enter v zozname polí pridá pole medzi exportované, "
+                                         "Delete v exportovaných poliach ho vráti; písmená "
+                                         "hľadajú pole."),
+                          this);
+    lKlavesy->setWordWrap(true);
+    layout->addWidget(lKlavesy);
 
     auto* lookup = new QHBoxLayout;
     eInaTabulka = new QLineEdit(this);
@@ -320,15 +327,11 @@ void TfExportm::sortFields(int column) {
 }
 
 bool TfExportm::fieldKeyPress(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (MovesInList(event->key())) {
         search_.clear();
         return false; // the grid moves
+    }
+    switch (event->key()) {
     case Qt::Key_Backspace:
         search_.clear();
         return true;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -60,6 +61,7 @@ public:
 
     QTableWidget* sgPolia = nullptr;   // "Zoznam polí:": Pole, Popis poľa
     QTableWidget* sgExport = nullptr;  // "Exportované polia"
+    QLabel* lKlavesy = nullptr; // the keys of the two lists
     QTableView* dgUdaje = nullptr;     // "Údaje": the listed records in the export columns
     QLineEdit* eInaTabulka = nullptr;  // "Z inej tabuľky:"
     QLineEdit* ePopis = nullptr;       // "Popis:"

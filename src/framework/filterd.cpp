@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,6 +103,12 @@ TfFilterd::TfFilterd(AppContext& app) : TfDbForm(app, kNumber) {
     add(QStringLiteral("&Zmaž"), QStringLiteral("Zmaže časť filtra pre dané pole"),
         [this] { clearPart(); });
     rows().addWide(sgFilter);
+    // The conditions live in the grid's context menu: its keys are said under the grid.
+    lKlavesy = new QLabel(QStringLiteral("Na riadku poľa: kláves Menu alebo Shift+F10 ponúkne "
+                                         "podmienku (=, <>, >, >=, <, <=, interval) a Zmaž."),
+                          this);
+    rows().addWide(lKlavesy);
+    sgFilter->installEventFilter(this);
 
     eFilter = rows().addRow(QStringLiteral("Filter :"), 0, 60);
     eFilter->setReadOnly(true);
@@ -113,6 +122,24 @@ TfFilterd::TfFilterd(AppContext& app) : TfDbForm(app, kNumber) {
             rebuildExpression();
     });
     DefineList();
+}
+
+bool TfFilterd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgFilter && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier) {
+            popupConditions();
+            return true;
+        }
+    }
+    return TfDbForm::eventFilter(watched, event);
+}
+
+void TfFilterd::popupConditions() {
+    QMenu menu(this);
+    menu.addActions(gridCommands);
+    const QRect cell = sgFilter->visualRect(sgFilter->currentIndex());
+    menu.exec(sgFilter->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
 }
 
 void TfFilterd::DefineList() {

@@ -5,6 +5,7 @@
 #include "framework/tfdbform.h"
 
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
 namespace vidoraw {
@@ -48,11 +49,14 @@ public:
     void applyInterval();
     void clearPart();
     void rebuildExpression();
+    // The grid's menu under its current cell (Shift+F10; the Menu key opens it through Qt).
+    void popupConditions();
 
     QComboBox* cbTabulka = nullptr;
     QComboBox* cbRiadok = nullptr;  // connective inside a row
     QComboBox* cbRiadky = nullptr;  // connective between rows
     QTableWidget* sgFilter = nullptr; // Popis poľa, Pole, Časť filtra
+    QLabel* lKlavesy = nullptr; // the keys of the grid
     QLineEdit* eFilter = nullptr;
     QLineEdit* eNazov = nullptr;
     QList<QAction*> gridCommands; // =, <>, >, >=, <, <=, interval, separator, Zmaž
@@ -60,6 +64,7 @@ public:
 protected:
     bool closeWithOk() override;
     bool closeWithBack() override { return true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillRows();

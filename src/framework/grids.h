@@ -45,4 +45,10 @@ inline void WidenColumnsToTitles(QTableView& grid) {
     }
 }
 
+// Whether the key moves the current row of a list (arrows up and down, pages, ends).
+inline bool MovesInList(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+           key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
 } // namespace vidoraw

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
 
 namespace vidoraw {
 
@@ -77,9 +78,74 @@ QChar MenuLetter(const QString& caption) {
     return QChar();
 }
 
+namespace {
+
+// The caption with its letter marked at position at of the caption as it stands.
+QString WithLetterAt(const QString& caption, qsizetype at) {
+    QString out = caption;
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] != u'&')
+            continue;
+        if (out[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        out.remove(i, 1);
+        if (at > i)
+            --at;
+        break;
+    }
+    out.insert(at, u'&');
+    return out;
+}
+
+void MakeLettersUnique(QMenu* menu) {
+    const QList<QAction*> items = menu->actions();
+    QSet<QChar> taken;
+    for (QAction* a : items)
+        if (!a->isSeparator())
+            if (const QChar l = MenuLetter(a->text()); !l.isNull())
+                taken.insert(l);
+    QSet<QChar> seen;
+    for (QAction* a : items) {
+        const QChar letter = a->isSeparator() ? QChar() : MenuLetter(a->text());
+        if (letter.isNull())
+            continue;
+        if (!seen.contains(letter)) {
+            seen.insert(letter);
+            continue;
+        }
+        // A later item sharing the letter takes a free one of its own caption: plain letters
+        // and digits first (every keyboard has them), then the rest; never the key hint after
+        // a tab.
+        const QString text = a->text();
+        const qsizetype end = text.contains(u'\t') ? text.indexOf(u'\t') : text.size();
+        qsizetype chosen = -1;
+        for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
+            for (qsizetype i = 0; i < end; ++i) {
+                const QChar c = text[i];
+                if (c == u'&' || (i > 0 && text[i - 1] == u'&') || !c.isLetterOrNumber())
+                    continue;
+                if ((pass == 0) != (c.unicode() < 128) || taken.contains(c.toUpper()))
+                    continue;
+                chosen = i;
+                break;
+            }
+        }
+        if (chosen < 0)
+            continue; // no free letter: the items share it and take turns
+        a->setText(WithLetterAt(text, chosen));
+        taken.insert(text[chosen].toUpper());
+        seen.insert(text[chosen].toUpper());
+    }
+}
+
+} // namespace
+
 void RouteMenuLetters(QMenu* menu) {
     if (!menu || menu->property("vidorawLetters").toBool())
         return;
+    MakeLettersUnique(menu);
     menu->setProperty("vidorawLetters", true);
     menu->installEventFilter(new MenuLetters(menu));
     for (QAction* a : menu->actions())

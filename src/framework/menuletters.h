@@ -1,6 +1,8 @@
 #pragma once
-// The underlined letter of a menu item reaches the enabled items that carry it: the only one
-// is chosen at once, several are stepped through in turn, and disabled items never catch it.
+// Each item of a menu has a letter of its own: where two captions share one, the later takes a
+// free letter of its own caption (only the underline moves). The underlined letter reaches the
+// enabled item that carries it, chosen at once; disabled items never catch it, and items left
+// sharing a letter (no free one in the caption) are stepped through in turn.
 // (Qt's own handling goes to the first item with the letter, even a disabled one, so an
 // enabled item sharing its letter with a disabled one could not be reached at all.)
 class QMenu;
@@ -9,7 +11,8 @@ class QChar;
 
 namespace vidoraw {
 
-// Installs the handling on the menu and on every submenu it holds now.
+// Makes the letters unique and installs the handling, on the menu and on every submenu it
+// holds now.
 void RouteMenuLetters(QMenu* menu);
 // The underlined letter of a caption ("Š&táty" → 'T'), in capitals; null when it has none.
 QChar MenuLetter(const QString& caption);

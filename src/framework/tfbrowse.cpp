@@ -204,6 +204,7 @@ TfBrowse::TfBrowse(AppContext& app, QWidget* parent)
 
     connect(cbIndex, &QComboBox::activated, this, &TfBrowse::selectOrder);
     connect(eHladanie, &QLineEdit::textEdited, this, &TfBrowse::incrementalSearch);
+    connect(eHladanie, &QLineEdit::textEdited, this, &TfBrowse::choiceMade);
     connect(grid, &QTableView::doubleClicked, this, [this] {
         if (button(sVyber)->isEnabled())
             commandPick();
@@ -348,9 +349,11 @@ bool TfBrowse::Browse(int moduleNumber, const ButtonStates& states, bool selecti
         widthsAtShow_ << grid->columnWidth(c);
     refreshTimer_.start();
     grid->setFocus();
+    UpdateButtons();
 
     RunDialog(*this);
 
+    awaitingChoice_ = false;
     refreshTimer_.stop();
     bool resized = false;
     for (int c = 0; c < model->columnCount() && c < widthsAtShow_.size(); ++c)
@@ -397,7 +400,7 @@ void TfBrowse::UpdateButtons() {
         button(sIndex)->setEnabled(hasIndexes);
         button(sHladaj)->setEnabled(hasIndexes);
     }
-    button(sVyber)->setEnabled(selectionAllowed_ && !empty);
+    button(sVyber)->setEnabled(selectionAllowed_ && !empty && !awaitingChoice_);
     for (int i = 0; i < 13; ++i) {
         const Slot s = kSlotOf[i];
         if (s == sUnused1 || s == sUnused2)
@@ -557,6 +560,13 @@ void TfBrowse::commandPick() {
     done(QDialog::Accepted);
 }
 
+void TfBrowse::choiceMade() {
+    if (!awaitingChoice_)
+        return;
+    awaitingChoice_ = false;
+    UpdateButtons();
+}
+
 void TfBrowse::commandBack() {
     picked = false;
     done(QDialog::Rejected);
@@ -589,6 +599,7 @@ void TfBrowse::commandSearch() {
         // The dialog checked the key; not found leaves the list on its last row.
         (void)t.findNearest(dialog.key());
         syncGridToTable();
+        choiceMade();
     }
 }
 
@@ -780,6 +791,8 @@ void TfBrowse::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (selectionAllowed_ && awaitingChoice_)
+            return; // the row the list opened on is no choice of the user's
         if (button(sVyber)->isEnabled())
             commandPick();
         else
@@ -798,6 +811,8 @@ bool TfBrowse::eventFilter(QObject* watched, QEvent* event) {
             eHladanie->clear();
             return true;
         }
+        if (MovesInList(k->key()))
+            choiceMade(); // the user moves: the row he lands on is his choice
         if (k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier))) {
             commandPopup();
             return true;
@@ -806,9 +821,12 @@ bool TfBrowse::eventFilter(QObject* watched, QEvent* event) {
             eHladanie->isEnabled()) {
             eHladanie->insert(text);
             incrementalSearch(eHladanie->text());
+            choiceMade();
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonPress && watched == grid->viewport())
+        choiceMade();
     if (event->type() == QEvent::MouseButtonRelease && watched == grid->viewport() && module_) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::RightButton) {
@@ -844,6 +862,8 @@ bool LookupOrPick(AppContext& app, int moduleNumber, const QString& keyField,
     if (explicitPick && !key.isEmpty())
         (void)FindOrNearest(t, keyField, key); // the list opens near the key either way
     TfBrowse picker(app, keyControl ? keyControl->window() : nullptr);
+    if (key.isEmpty() && !explicitPick)
+        picker.awaitChoice(); // an empty field left has chosen nothing (Insert or F7 asked)
     TfBrowse::ButtonStates states = TfBrowse::DefaultButtons();
     if (mode == PickMode::LookUpReadOnly || mode == PickMode::PickReadOnly)
         for (TfBrowse::Slot s : {TfBrowse::sPridaj, TfBrowse::sKopia, TfBrowse::sZmaz,

@@ -39,6 +39,9 @@ public:
     // Shows the module's list modally; answers whether a record was picked (the module's
     // table is then on it).
     bool Browse(int moduleNumber, const ButtonStates& states, bool selectionAllowed);
+    // For the next Browse: the row the list opens on is no choice; "Výber" and Enter pick
+    // only after the user has moved in the list or typed into its search.
+    void awaitChoice() { awaitingChoice_ = true; }
 
     TfDbForm* module() const;
     int moduleNumber() const { return number_; }
@@ -103,6 +106,8 @@ private:
     QPointer<TfDbForm> module_;
     int number_ = -1;
     bool selectionAllowed_ = false;
+    bool awaitingChoice_ = false;
+    void choiceMade();
     ButtonStates states_{};
     ListDefinition list_;
     QTimer refreshTimer_;

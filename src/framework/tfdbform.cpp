@@ -393,10 +393,7 @@ bool TfDbForm::checkOnLeave(QWidget* control) {
     roundAmountIn(control);
     if (!checkedFields.contains(control))
         return true;
-    const bool passed = checkField(control);
-    if (!passed && refocusOnFailedLeave)
-        failField(control);
-    return passed;
+    return checkField(control);
 }
 
 void TfDbForm::roundAmountIn(QWidget* control) {
@@ -599,17 +596,12 @@ QList<QAction*> TfDbForm::filterCommands(TfBrowse* browser, QObject* parent) {
     return out;
 }
 
-void TfDbForm::PopupOtherMenu(const QPoint& globalPos, TfBrowse* browser) {
-    ownerBrowser = browser;
-    QMenu menu(browser);
+void TfDbForm::fillOtherMenu(QMenu& menu, TfBrowse* browser) {
     menu.addActions(allOtherCommands(browser, &menu));
     RouteMenuLetters(&menu);
-    menu.exec(globalPos);
 }
 
-void TfDbForm::PopupFilterMenu(const QPoint& globalPos, TfBrowse* browser) {
-    ownerBrowser = browser;
-    QMenu menu(browser);
+void TfDbForm::fillFilterMenu(QMenu& menu, TfBrowse* browser) {
     const QList<QAction*> items = filterCommands(browser, &menu);
     for (int i = 0; i < items.size(); ++i) {
         if (i == 2 || i == 3)
@@ -617,23 +609,33 @@ void TfDbForm::PopupFilterMenu(const QPoint& globalPos, TfBrowse* browser) {
         menu.addAction(items[i]);
     }
     RouteMenuLetters(&menu);
+}
+
+void TfDbForm::fillKeyboardMenu(QMenu& menu, TfBrowse* browser) {
+    menu.addActions(allOtherCommands(browser, &menu));
+    menu.addSeparator();
+    fillFilterMenu(*menu.addMenu(QStringLiteral("&Filter")), browser);
+    RouteMenuLetters(&menu);
+}
+
+void TfDbForm::PopupOtherMenu(const QPoint& globalPos, TfBrowse* browser) {
+    ownerBrowser = browser;
+    QMenu menu(browser);
+    fillOtherMenu(menu, browser);
+    menu.exec(globalPos);
+}
+
+void TfDbForm::PopupFilterMenu(const QPoint& globalPos, TfBrowse* browser) {
+    ownerBrowser = browser;
+    QMenu menu(browser);
+    fillFilterMenu(menu, browser);
     menu.exec(globalPos);
 }
 
 void TfDbForm::PopupKeyboardMenu(const QPoint& globalPos, TfBrowse* browser) {
     ownerBrowser = browser;
     QMenu menu(browser);
-    menu.addActions(allOtherCommands(browser, &menu));
-    menu.addSeparator();
-    QMenu* filters = menu.addMenu(QStringLiteral("&Filter"));
-    const QList<QAction*> items = filterCommands(browser, filters);
-    for (int i = 0; i < items.size(); ++i) {
-        if (i == 2 || i == 3)
-            filters->addSeparator();
-        filters->addAction(items[i]);
-    }
-    RouteMenuLetters(filters);
-    RouteMenuLetters(&menu);
+    fillKeyboardMenu(menu, browser);
     menu.exec(globalPos);
 }
 

@@ -16,6 +16,7 @@
 
 class QAction;
 class QLineEdit;
+class QMenu;
 class QPoint;
 
 namespace vidoraw {
@@ -62,6 +63,10 @@ public:
     // The list's popup opened from the keyboard (Menu key, Shift+F10): the other commands and,
     // as a submenu, the filter commands, which otherwise only the middle mouse button reaches.
     void PopupKeyboardMenu(const QPoint& globalPos, TfBrowse* browser);
+    // Those menus filled as they pop up (letters made unique and routed), without showing them.
+    void fillOtherMenu(QMenu& menu, TfBrowse* browser);
+    void fillFilterMenu(QMenu& menu, TfBrowse* browser);
+    void fillKeyboardMenu(QMenu& menu, TfBrowse* browser);
     // The items of those menus, so that they can also be triggered without a popup.
     virtual QList<QAction*> otherCommands(TfBrowse* browser, QObject* parent);
     // Commands a subsystem above this module's own adds to its "Iné" menu, after the module's.
@@ -144,8 +149,12 @@ protected:
     bool checkOnLeave(QWidget* control) override;
     // Fields with a check, in checking order.
     QList<QWidget*> checkedFields;
-    // A field that fails its check when left takes the focus back (else it is only painted).
-    bool refocusOnFailedLeave = false;
+    // Record forms move on with Enter, however few fields they have.
+    bool confirmsOnEnter() const override { return enterConfirms; }
+    // A field of checkedFields is checked by CheckFields, in the module's order.
+    bool checkBeforeOk(QWidget* field) override {
+        return checkedFields.contains(field) || TfMojForm::checkBeforeOk(field);
+    }
     // Fields a module sets itself when saving (beyond the bound controls).
     bool closeWithOk() override;
     // Steps of the save inside its write lock, so that they commit or roll back with the

@@ -90,6 +90,10 @@ void TfMojForm::centreOver(QWidget* owner) {
 void TfMojForm::pressOk() {
     if (bbOk && !bbOk->isEnabled())
         return;
+    // The field being left has its say first (also when the mouse went to OK).
+    QWidget* f = focusWidget();
+    if (QWidget* field = isField(f) ? f : unchecked_.data(); field && !checkBeforeOk(field))
+        return;
     if (closeWithOk())
         done(QDialog::Accepted);
 }
@@ -139,19 +143,93 @@ void TfMojForm::focusField(QWidget* control) {
 }
 
 void TfMojForm::focusNextField() {
+    if (!leaveField(focusWidget()))
+        return;
     const QList<QWidget*> fields = focusableFields();
     if (fields.isEmpty())
         return;
     const int at = int(fields.indexOf(focusWidget()));
+    const bool was = checking_;
+    checking_ = true; // checked above
     focusField(fields[(at + 1) % fields.size()]);
+    checking_ = was;
+    sweepColours();
 }
 
 void TfMojForm::focusPreviousField() {
+    if (!leaveField(focusWidget()))
+        return;
     const QList<QWidget*> fields = focusableFields();
     if (fields.isEmpty())
         return;
     const int at = int(fields.indexOf(focusWidget()));
+    const bool was = checking_;
+    checking_ = true;
     focusField(fields[at <= 0 ? fields.size() - 1 : at - 1]);
+    checking_ = was;
+    sweepColours();
+}
+
+bool TfMojForm::focusNextPrevChild(bool next) {
+    // Tab and Shift+Tab leave a field like Enter does.
+    if (!leaveField(focusWidget()))
+        return true;
+    const bool was = checking_;
+    checking_ = true;
+    const bool moved = QDialog::focusNextPrevChild(next);
+    checking_ = was;
+    sweepColours();
+    return moved;
+}
+
+bool TfMojForm::isField(const QWidget* w) const {
+    return w && w != bbOk && w != bbSpat && isAncestorOf(w);
+}
+
+bool TfMojForm::leaveField(QWidget* field) {
+    if (checking_ || !isField(field))
+        return true;
+    checking_ = true;
+    const bool passed = checkOnLeave(field);
+    checking_ = false;
+    if (unchecked_ == field)
+        unchecked_ = nullptr;
+    if (!passed) {
+        failField(field);
+        return false;
+    }
+    if (failed_ == field) {
+        failed_ = nullptr;
+        paintField(field, focusWidget() == field ? Colour::Current : Colour::Normal);
+    }
+    return true;
+}
+
+void TfMojForm::sweepColours() {
+    QWidget* focused = focusWidget();
+    // An inactive window (under a closing list or message) moves its focus without a signal.
+    if (focused && isAncestorOf(focused) && colourOf(focused) == Colour::Normal)
+        paintField(focused, focused == failed_ ? Colour::Incorrect : Colour::Current);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const auto painted = painted_.constFind(w);
+        if (painted == painted_.constEnd() || w == focused || w == failed_)
+            continue;
+        if (*painted != Colour::Normal)
+            paintField(w, Colour::Normal);
+    }
+}
+
+bool TfMojForm::confirmsOnEnter() const {
+    if (enterConfirms)
+        return true;
+    int boxes = 0;
+    int others = 0;
+    for (QWidget* w : focusableFields()) {
+        if (qobject_cast<QPushButton*>(w))
+            continue;
+        (qobject_cast<QLineEdit*>(w) ? boxes : others) += 1;
+    }
+    return boxes == 1 && others == 0;
 }
 
 void TfMojForm::paintField(QWidget* control, Colour colour) {
@@ -167,18 +245,26 @@ void TfMojForm::paintField(QWidget* control, Colour colour) {
         p.setColor(QPalette::Window, colour == Colour::Normal ? palette().color(QPalette::Window)
                                                               : c);
     } else if (qobject_cast<QAbstractButton*>(control)) {
-        return;
+        return; // the style frames a focused button
     } else {
         p.setColor(QPalette::Base, c);
     }
     control->setPalette(p);
+    painted_.insert(control, colour);
 }
 
 void TfMojForm::failField(QWidget* control) {
+    if (!control)
+        return;
+    failed_ = control;
     const bool was = checking_;
     checking_ = true;
     focusField(control);
     checking_ = was;
+    // The window may be inactive under a closing message: the focus moved without a signal.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != control && painted_.value(w, Colour::Normal) != Colour::Normal)
+            paintField(w, Colour::Normal);
     paintField(control, Colour::Incorrect);
 }
 
@@ -192,17 +278,29 @@ void TfMojForm::onFocusChanged(QWidget* old, QWidget* now) {
     const bool nowHere = now && isAncestorOf(now);
     if (!nowHere)
         return; // a message box or popup took the focus: nothing is checked or repainted
-    bool oldPassed = true;
-    if (oldHere && !checking_ && old != bbOk && old != bbSpat && now != bbOk && now != bbSpat) {
-        checking_ = true;
-        oldPassed = checkOnLeave(old);
-        checking_ = false;
+    if (oldHere && !checking_ && isField(old)) {
+        // The keyboard checks before it moves; this is the mouse. A click on OK or Späť leaves
+        // the check to OK, so that Späť gets out without it.
+        if (now == bbOk || now == bbSpat) {
+            unchecked_ = old;
+        } else {
+            checking_ = true;
+            const bool passed = checkOnLeave(old);
+            checking_ = false;
+            if (!passed) {
+                failField(old);
+                return;
+            }
+            if (failed_ == old)
+                failed_ = nullptr;
+        }
     }
-    if (oldHere)
-        paintField(old, oldPassed ? Colour::Normal : Colour::Incorrect);
-    if (QApplication::focusWidget() != now)
-        return; // the check put the focus elsewhere (back into its field); that move painted
-    paintField(now, Colour::Current);
+    if (oldHere && old != failed_)
+        paintField(old, Colour::Normal);
+    if (focusWidget() != now)
+        return; // the focus went on elsewhere; that move painted
+    paintField(now, now == failed_ ? Colour::Incorrect : Colour::Current);
+    sweepColours();
     current_ = now;
 }
 
@@ -211,10 +309,13 @@ void TfMojForm::keyPressEvent(QKeyEvent* event) {
     // The Enter of the number pad comes with the keypad flag.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!enterConfirms)
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (!confirmsOnEnter())
             focusNextField();
-        else if (bbSpat && focusWidget() == bbSpat)
+        else if (bbSpat && button == bbSpat)
             pressBack();
+        else if (button && button != bbOk)
+            button->click(); // a button of its own ("...") does what it says
         else
             pressOk();
         return;
@@ -254,6 +355,8 @@ bool TfMojForm::eventFilter(QObject* watched, QEvent* event) {
 void TfMojForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     AcceptOnlyCp1250In(this);
+    failed_ = nullptr;
+    unchecked_ = nullptr;
     for (QWidget* w : focusableFields())
         paintField(w, Colour::Normal);
     if (QWidget* f = focusWidget())

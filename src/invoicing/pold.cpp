@@ -168,6 +168,11 @@ void TfPold::buildGrid() {
     buttons->addStretch(1);
     buttons->addWidget(lPozicia);
     rows().addRow(QString(), buttons);
+    // The grid keeps Tab and the arrows for itself: the way out is said here.
+    lKlavesy = new QLabel(QStringLiteral("Enter opraví bunku, Ctrl+End alebo Esc ukončí zadávanie "
+                                         "položiek (ako Ok)."),
+                          this);
+    rows().addRow(QString(), lKlavesy);
 
     const QStringList heads = format_.vatPayer
                                   ? QStringList{"Text", "Množstvo", "MJ", "Cena", "DPH", "Spolu"}

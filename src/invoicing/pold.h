@@ -72,6 +72,7 @@ public:
     void setCurrentCell(int row, int column);
 
     ItemGrid* sgPolozky = nullptr;
+    QLabel* lKlavesy = nullptr; // the keys of the grid
     QTableWidget* sgRekap = nullptr;
     QLineEdit* eSpolu = nullptr;
     QLabel* lPozicia = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/farbyprvkovf.h"
 
+#include "ui/focusstyle.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,6 +75,7 @@ void TfFarbyPrvkovf::choose(Which which) {
 
 bool TfFarbyPrvkovf::closeWithOk() {
     app().colours = chosen_;
+    InstallFocusStyle(chosen_.current); // focused buttons take the new colour too
     return true;
 }
 

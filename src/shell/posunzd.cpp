@@ -53,8 +53,6 @@ TfPosunzd::TfPosunzd(AppContext& app, QWidget* parent) : TfDbForm(app, kNumber, 
         bind(ePosunY[n], QStringLiteral("POSUNYO%1").arg(n));
         checkedFields << ePosunX[n] << ePosunY[n];
     }
-    // A wrong number keeps the focus in its box.
-    refocusOnFailedLeave = true;
     DefineList();
 }
 

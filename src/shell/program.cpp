@@ -18,6 +18,7 @@
 #include "shell/okraje.h"
 #include "shell/oprogramef.h"
 #include "shell/posunzd.h"
+#include "ui/focusstyle.h"
 #include "framework/registermodule.h"
 #include "reports/reporttemplates.h"
 #include "shell/systemd.h"
@@ -64,6 +65,7 @@ void Program::loadColours() {
     app_.colours.normal = ini.readColor(s, QStringLiteral("FARBAOK"), app_.colours.normal);
     app_.colours.current = ini.readColor(s, QStringLiteral("FARBAAKTU"), app_.colours.current);
     app_.colours.incorrect = ini.readColor(s, QStringLiteral("FARBANOOK"), app_.colours.incorrect);
+    InstallFocusStyle(app_.colours.current);
 }
 
 void Program::saveColours() {

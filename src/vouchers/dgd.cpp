@@ -14,7 +14,6 @@ TfDgd::TfDgd(AppContext& app) : TfDbForm(app, kNumber) {
     bind(eKodd, QStringLiteral("KODD"));
     bind(eNazov, QStringLiteral("NAZOV"));
     checkedFields = {eKodd};
-    refocusOnFailedLeave = true;
     DefineList();
 }
 

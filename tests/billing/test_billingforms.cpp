@@ -37,6 +37,7 @@ private slots:
     void invoiceTotals();
     void twoWorkstationsNeverShareABatchNumber();
     void frequentVoucherLines();
+    void contractShownOnEnter();
 };
 
 void TestBillingForms::invoiceChecksInOrder_data() {
@@ -477,6 +478,10 @@ void TestBillingForms::frequentVoucherLines() {
         auto& form = As<TfCispoud>(d);
         QCOMPARE(form.windowTitle(), QString("Častý poukaz"));
         QCOMPARE(QApplication::focusWidget(), form.ePopis);
+        // Leaving the empty description tells so and keeps the focus there.
+        form.focusField(form.lines[1].code);
+        QCOMPARE(form.focusWidget(), form.ePopis);
+        form.ePopis->setText("Okuliare");
         form.focusField(form.lines[1].code);
         form.lines[1].code->setText("1");
         form.focusField(form.lines[1].count);
@@ -491,22 +496,60 @@ void TestBillingForms::frequentVoucherLines() {
         form.lines[1].count->setText("x");
         form.focusField(form.lines[1].count);
         form.focusField(form.lines[1].insurer);
+        QCOMPARE(form.focusWidget(), form.lines[1].count);
         form.lines[1].count->setText("2");
         form.focusField(form.lines[1].patient);
+        // OK with the description emptied again: told on leaving only, saved all the same.
         form.focusField(form.ePopis);
-        form.focusField(form.lines[0].code);
+        form.ePopis->clear();
         form.pressOk();
         QVERIFY(!form.isVisible());
     });
     QCOMPARE(m->AddRecord(), 1);
     QCOMPARE(f.ui.takeNoticeTexts(),
-             QStringList({"Popis nesmie byť prádzny!", "Hodnota počet nepredstavuje celé číslo!",
-                          "Popis nesmie byť prádzny!"}));
+             QStringList({"Popis nesmie byť prádzny!", "Hodnota počet nepredstavuje celé číslo!"}));
     QVERIFY(FindByKey(m->table(), "KOD", 1));
     QCOMPARE(m->table().field("KODOP2").asString(), QString("00001"));
     QCOMPARE(m->table().field("POCET2").asString(), QString("2"));
     QCOMPARE(m->table().field("SUMAPOI2").asFloat(), 20.0);
     QVERIFY(m->table().field("KODOP1").asString().isEmpty());
+    QVERIFY(m->table().field("POPIS").asString().isEmpty());
+}
+
+// Typed from the keyboard: "1" and Enter in "Zmluva:" shows the contract, IČO and insurer
+// before OK has the focus; an unknown one opens the contracts at once and keeps the focus.
+void TestBillingForms::contractShownOnEnter() {
+    BillingFixture f;
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    QVERIFY(m);
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& form = As<TfFakturad>(d);
+        QCOMPARE(QApplication::focusWidget(), form.eCisfak);
+        for (const char* typed : {"F9", "3", "2009"}) {
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), form.eKodzml);
+        f.ui.queueDialog([](QDialog& list) { As<TfBrowse>(list).commandBack(); });
+        QTest::keyClicks(form.eKodzml, "9");
+        QTest::keyClick(form.eKodzml, Qt::Key_Return);
+        QCOMPARE(f.ui.pendingDialogs(), 0); // the contracts were offered
+        QCOMPARE(form.focusWidget(), form.eKodzml);
+        QCOMPARE(form.eKodzml->palette().color(QPalette::Base), QColor(255, 160, 160));
+        QTest::keyClick(form.eKodzml, Qt::Key_Backspace);
+        QTest::keyClicks(form.eKodzml, "1");
+        QTest::keyClick(form.eKodzml, Qt::Key_Return);
+        QCOMPARE(form.focusWidget(), form.bbOk);
+        QCOMPARE(form.eCiszml->text(), QString("Z-1"));
+        QCOMPARE(form.eIcopoi->text(), QString("35937874"));
+        QCOMPARE(form.eKodpoi->text(), QString("25"));
+        QCOMPARE(form.eNazovpoi->text(), QString("Všeobecná poisťovňa"));
+        QCOMPARE(form.eKodzml->palette().color(QPalette::Base), QColor(255, 255, 255));
+        QTest::keyClick(form.bbOk, Qt::Key_Space);
+    });
+    QCOMPARE(m->AddRecord(), 1);
+    QCOMPARE(m->table().field("KODZML").asString(), QString("1"));
+    QVERIFY(f.ui.verifyNoSurprises());
 }
 
 VIDORAW_TEST(TestBillingForms)

@@ -20,6 +20,7 @@ private slots:
     void cancelledChoicesDeleteNothing_data();
     void cancelledChoicesDeleteNothing();
     void invoiceNumberMustExist();
+    void invoiceChosenByKeyboard();
     void directoryInTheWay();
     void writeFailureKeepsOldSet_data();
     void writeFailureKeepsOldSet();
@@ -128,6 +129,32 @@ void TestExport::invoiceNumberMustExist() {
     qint64 code = 0;
     QVERIFY(ChooseInsurerInvoice(f.app, nullptr, code));
     QCOMPARE(code, 2);
+}
+
+// "Výber faktúry" from the keyboard: Enter confirms; an unknown number opens the list at
+// once and the focus stays in the number.
+void TestExport::invoiceChosenByKeyboard() {
+    ExportFixture f;
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& v = As<TfVyberFaktury>(d);
+        v.eCisfak->setFocus();
+        v.eCisfak->selectAll();
+        QTest::keyClicks(v.eCisfak, "nic");
+        f.ui.queueDialog([](QDialog& list) { As<TfBrowse>(list).commandBack(); });
+        QTest::keyClick(v.eCisfak, Qt::Key_Return);
+        QCOMPARE(f.ui.pendingDialogs(), 0);
+        QVERIFY(v.isVisible());
+        QCOMPARE(v.focusWidget(), v.eCisfak);
+        QCOMPARE(v.eCisfak->palette().color(QPalette::Base), QColor(255, 160, 160));
+        QTest::keyClicks(v.eCisfak, "F2"); // the number came back selected
+        QCOMPARE(v.eCisfak->text(), QString("F2"));
+        QTest::keyClick(v.eCisfak, Qt::Key_Return);
+        QVERIFY(!v.isVisible());
+    });
+    qint64 code = 0;
+    QVERIFY(ChooseInsurerInvoice(f.app, nullptr, code));
+    QCOMPARE(code, 2);
+    QVERIFY(f.ui.verifyNoSurprises());
 }
 
 // A file that cannot take its name stops the export: the older files are all back, the new

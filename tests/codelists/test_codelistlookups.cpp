@@ -207,18 +207,21 @@ void TestCodeListLookups::leavingAField_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("focusStays");
     QTest::addColumn<int>("key"); // the key that leaves the field
-    // Districts and municipalities keep the focus in a wrong field; the others only mark it.
-    // The district is the last field: Enter would go to OK, Up goes to the code.
+    // A wrong field keeps the focus, marked, in every form, so that what is typed after the
+    // message lands in it. The district is the last field: Enter would go to OK, Up goes to the
+    // code.
     QTest::newRow("district empty") << 7 << "OKRES" << "" << "Okres nesmie byť prázdny!" << true
                                     << int(Qt::Key_Up);
     QTest::newRow("municipality without name")
         << 6 << "NAZOV" << " " << "Názov obce nesmie byť prázdny." << true << int(Qt::Key_Return);
     QTest::newRow("postal code short") << 5 << "PSC" << "811"
-                                       << "Poštové smerovacie číslo musí mať 5 číslic!" << false
+                                       << "Poštové smerovacie číslo musí mať 5 číslic!" << true
                                        << int(Qt::Key_Return);
     QTest::newRow("state abbreviation taken") << 12 << "SKRATKA" << "sk"
-                                              << "Duplicitná skratka štátu!" << false
+                                              << "Duplicitná skratka štátu!" << true
                                               << int(Qt::Key_Down);
+    QTest::newRow("district empty, Enter onto OK") << 7 << "OKRES" << "" << "Okres nesmie byť prázdny!"
+                                                   << true << int(Qt::Key_Return);
     QTest::newRow("district fine") << 7 << "OKRES" << "Nový okres" << "" << false
                                    << int(Qt::Key_Up);
 }

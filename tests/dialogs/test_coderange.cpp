@@ -76,8 +76,8 @@ void TestCodeRange::leavingABoxChecksIt() {
         auto& c = As<TfCodeRange>(d);
         TypeAndLeave(c.eOd, "x1", c.eDo);
         QCOMPARE(f.ui.takeNoticeTexts(), QStringList{" Nesprávne celé číslo! "});
-        // Painted, and the user goes on where he went; only OK sends him back.
-        QCOMPARE(QApplication::focusWidget(), c.eDo);
+        // Its message said, the box keeps the focus, marked, so that the next keys mend it.
+        QCOMPARE(QApplication::focusWidget(), c.eOd);
         QCOMPARE(c.eOd->palette().color(QPalette::Base), f.app.colours.incorrect);
         c.pressOk();
         QVERIFY(d.isVisible());

@@ -3,7 +3,10 @@
 #include "framework/obd.h"
 #include "testmain.h"
 
+#include "framework/adrarch.h"
+
 #include <QButtonGroup>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,8 @@ private slots:
     void periodDialogRemembersItsChoice();
     void backAnswersNothing();
     void monthAndYear();
+    void enterConfirms_data();
+    void enterConfirms();
 };
 
 void TestPeriods::periodOfChoice_data() {
@@ -190,6 +195,59 @@ void TestPeriods::monthAndYear() {
     year = 0;
     QVERIFY(AskMonthYear(f.app, month, year));
     QVERIFY(today.either([&](const QDate& day) { return month == day.month(); }));
+    QVERIFY(f.ui.verifyNoSurprises());
+}
+
+void TestPeriods::enterConfirms_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("onYear"); // Enter in the year box, else on the chosen entry
+    QTest::newRow("month, year box") << "month" << true;
+    QTest::newRow("month, month") << "month" << false;
+    QTest::newRow("period, year box") << "period" << true;
+    QTest::newRow("period, choice") << "period" << false;
+    QTest::newRow("directory choice") << "directory" << false;
+}
+
+// The small windows of one choice take Enter as OK, wherever the focus is but on Späť.
+void TestPeriods::enterConfirms() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, onYear);
+    DialogsFixture f;
+    auto press = [&](YearBox* year, QButtonGroup* group) {
+        QWidget* target = onYear ? static_cast<QWidget*>(year) : group->checkedButton();
+        target->setFocus();
+        if (onYear) {
+            year->editor()->selectAll();
+            QTest::keyClicks(year, "2010");
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+    };
+    if (dialog == "month") {
+        f.ui.queueDialog([&](QDialog& d) { press(As<TfMesrok>(d).seRok, As<TfMesrok>(d).rgMesiac); });
+        int month = 5, year = 2003;
+        QVERIFY(AskMonthYear(f.app, month, year));
+        QCOMPARE(year, onYear ? 2010 : 2003);
+        QCOMPARE(month, 5);
+    } else if (dialog == "period") {
+        f.ui.queueDialog([&](QDialog& d) { press(As<TfObd>(d).seRok, As<TfObd>(d).rgObdobie); });
+        QDate from, to;
+        QVERIFY(AskPeriod(f.app, from, to));
+        if (onYear)
+            QCOMPARE(from.year(), 2010);
+    } else {
+        // One box and "...": Enter in the box is OK.
+        QTemporaryDir target;
+        f.ui.queueDialog([&](QDialog& d) {
+            auto& a = As<TfAdrarch>(d);
+            a.eAdresar->setFocus();
+            a.eAdresar->selectAll();
+            QTest::keyClicks(a.eAdresar, target.path() + "/");
+            QTest::keyClick(a.eAdresar, Qt::Key_Return);
+        });
+        QString dir;
+        QVERIFY(ChooseDirectory(f.app, kDirArchive, dir));
+        QCOMPARE(dir, target.path() + "/");
+    }
     QVERIFY(f.ui.verifyNoSurprises());
 }
 

@@ -3,8 +3,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace vidoraw;
 using namespace vidoraw::test;
@@ -88,6 +90,7 @@ private slots:
     void fieldTypes_data();
     void fieldTypes();
     void browserCaptionAndButton();
+    void conditionsFromTheKeyboard();
 };
 
 void TestFilters::builderOffersTheListsFields() {
@@ -554,6 +557,29 @@ void TestFilters::browserCaptionAndButton() {
     QCOMPARE(captions, (QStringList{"Zoznam ľudí - Použitý filter", "Zoznam ľudí"}));
     QCOMPARE(rows, (QList<int>{2, 4}));
     QVERIFY(f.ui.verifyNoSurprises());
+}
+
+// The conditions of the grid's menu are reached with Shift+F10 on a row, as the line under
+// the grid says.
+void TestFilters::conditionsFromTheKeyboard() {
+    FilterFixture f;
+    QStringList offered;
+    NewPeopleFilter(f, [&](TfFilterd& b) {
+        QVERIFY(b.lKlavesy->isVisible());
+        QVERIFY(b.lKlavesy->text().contains("Shift+F10"));
+        b.sgFilter->setFocus();
+        b.sgFilter->setCurrentCell(0, 0);
+        QTimer::singleShot(0, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    if (!a->isSeparator())
+                        offered << a->text();
+                m->close();
+            }
+        });
+        QTest::keyClick(b.sgFilter, Qt::Key_F10, Qt::ShiftModifier);
+    });
+    QCOMPARE(offered, QStringList({"=", "<>", ">", ">=", "<", "<=", "V intervale od - do", "&Zmaž"}));
 }
 
 VIDORAW_TEST(TestFilters)

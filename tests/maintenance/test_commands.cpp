@@ -1,4 +1,7 @@
 #include "framework/adrarch.h"
+#include "framework/menuletters.h"
+#include "framework/tfbrowse.h"
+#include "invoicing/fakd.h"
 #include "framework/systemrecord.h"
 #include "maintenance/dataversion.h"
 #include "maintenance/upgradewindow.h"
@@ -9,6 +12,8 @@
 #include "testmain.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,6 +30,7 @@ private slots:
     void diskContents();
     void startWithDataVersion_data();
     void startWithDataVersion();
+    void menuLettersUnique();
 };
 
 void TestMaintenanceCommands::archiveToChosenDirectory() {
@@ -117,6 +123,65 @@ void TestMaintenanceCommands::startWithDataVersion() {
         QCOMPARE(protocol.last(), QStringLiteral("Prevod na verziu 1,16 ukončený."));
         QCOMPARE(SystemField(*shop.app, "STAV"), QStringLiteral("B"));
     }
+}
+
+namespace {
+
+// "menu: first / second" for every two items of one menu (and its submenus) on one letter.
+void SharedLetters(QMenu* menu, const QString& where, QStringList& out) {
+    QHash<QChar, QString> seen;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (const QChar l = MenuLetter(a->text()); !l.isNull()) {
+            if (seen.contains(l))
+                out << where + ": " + seen.value(l) + " / " + a->text();
+            seen.insert(l, a->text());
+        }
+        if (a->menu())
+            SharedLetters(a->menu(), where + "/" + a->text(), out);
+    }
+}
+
+} // namespace
+
+// Every menu of the main window and every popup of every list has each letter once, so that
+// a letter does what it shows.
+void TestMaintenanceCommands::menuLettersUnique() {
+    ShopFixture shop(5);
+    RegisterMaintenanceCommands(*shop.program, *shop.app);
+    QStringList shared;
+    QMenuBar* bar = shop.program->mainWindow()->menuBar();
+    QMenu top;
+    for (QAction* a : bar->actions()) {
+        top.addAction(a->text());
+        SharedLetters(a->menu(), a->text(), shared);
+    }
+    SharedLetters(&top, "menu bar", shared);
+    int lists = 0;
+    for (int n : shop.app->registry.numbers()) {
+        auto* form = dynamic_cast<TfDbForm*>(shop.app->registry.module(n));
+        if (!form || !form->OpenTable())
+            continue;
+        ++lists;
+        TfBrowse browser(*shop.app);
+        const QString name = form->list.listTitle;
+        QMenu other, filter, keyboard;
+        form->fillOtherMenu(other, &browser);
+        form->fillFilterMenu(filter, &browser);
+        form->fillKeyboardMenu(keyboard, &browser);
+        SharedLetters(&other, name + " Iné", shared);
+        SharedLetters(&filter, name + " Filter", shared);
+        SharedLetters(&keyboard, name + " Menu", shared);
+        if (auto* invoices = dynamic_cast<TfFakd*>(form)) {
+            QMenu print;
+            print.addActions(invoices->printCommands(&browser, &print));
+            RouteMenuLetters(&print);
+            SharedLetters(&print, name + " Tlač", shared);
+        }
+    }
+    QVERIFY(lists > 30);
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join('\n')));
 }
 
 VIDORAW_TEST(TestMaintenanceCommands)

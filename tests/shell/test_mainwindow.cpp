@@ -87,14 +87,10 @@ void TestMainWindow::menuLetters_data() {
     QTest::addColumn<QString>("letters");
     QTest::addColumn<int>("opened"); // the list that opened, -1 none
     QTest::addColumn<QString>("highlighted");
-    // "&Diagnózy" has no module yet.
-    QTest::newRow("shared with a disabled item")
-        << int(Qt::Key_N) << QList<int>{5} << "d" << 5 << "";
-    // The menu opens on its first enabled item, here "&Diagnózy".
-    QTest::newRow("two enabled take turns")
-        << int(Qt::Key_N) << QList<int>{5, 9} << "d" << -1 << "&Dodávacie pošty";
-    QTest::newRow("and come round again")
-        << int(Qt::Key_N) << QList<int>{5, 9} << "dd" << -1 << "&Diagnózy";
+    // "&Diagnózy" (module 9) keeps its letter; "&Dodávacie pošty" (module 5) after it took the
+    // first free letter of its caption: "Dodáva&cie pošty".
+    QTest::newRow("moved to a free letter") << int(Qt::Key_N) << QList<int>{5} << "c" << 5 << "";
+    QTest::newRow("the first keeps it") << int(Qt::Key_N) << QList<int>{5, 9} << "d" << 9 << "";
     QTest::newRow("only a disabled item") << int(Qt::Key_C) << QList<int>{} << "v" << -1 << "";
 }
 

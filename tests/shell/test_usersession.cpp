@@ -195,13 +195,13 @@ void TestUserSession::sixCodeListsFromTheKeyboard() {
             r.key(Qt::Key_Escape);
             r.expect(QString());
         }
-        // The post offices once more, by the menu's letters: Alt+N, then D (shared with the
-        // code list of diagnoses, which the program cannot open yet). Two more rows, then
+        // The post offices once more, by the menu's letters: Alt+N, then C (D is the diagnoses',
+        // the first of the two captions with it). Two more rows, then
         // the list ordered by the post office's name (F3, Down, Enter) and printed to the
         // screen (F10, Enter).
         const QString posts = QStringLiteral("Zoznam dodávacích pôšt");
         r.key(Qt::Key_N, Qt::AltModifier);
-        r.keys("d");
+        r.keys("c");
         r.expect(posts);
         for (const auto& [code, name] : {std::pair{"01001", "Žilina 1"}, {"04001", "Košice 1"}}) {
             r.key(Qt::Key_F2);

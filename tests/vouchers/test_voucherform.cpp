@@ -24,6 +24,7 @@ private slots:
     void gridColumns();
     void frequentVoucher();
     void clientCodes();
+    void dateCheckedOnEnter();
 };
 
 namespace {
@@ -558,6 +559,36 @@ void TestVoucherForm::clientCodes() {
         QVERIFY(FindByKey(m.table(), "KOD", code));
         QCOMPARE(m.table().field("KODKLIENT").asFloat(), expected[code - 1]);
     }
+    QVERIFY(f.ui.verifyNoSurprises());
+}
+
+// A date typed with dashes shows normalised as soon as Enter leaves it (also onto OK); a wrong
+// one keeps the focus, and the correction typed next lands in it.
+void TestVoucherForm::dateCheckedOnEnter() {
+    VoucherFormFixture f;
+    TfPoukazvd& m = f.vouchers();
+    m.setBatchContext(VoucherFormFixture::batch());
+    f.ui.queueDialog([&](QDialog& d) {
+        auto& form = As<TfPoukazvd>(d);
+        Type(form, ValidVoucher());
+        for (QLineEdit* date : {form.eDatum, form.eDatumvyd}) {
+            form.focusField(date);
+            QTest::keyClicks(date, "32-11-2026");
+            QTest::keyClick(date, Qt::Key_Return);
+            QCOMPARE(f.ui.takeNoticeTexts(), QStringList{"Nesprávny dátum !"});
+            QCOMPARE(QApplication::focusWidget(), date);
+            QCOMPARE(date->palette().color(QPalette::Base), QColor(255, 160, 160));
+            QTest::keyClicks(QApplication::focusWidget(), "12-11-2026");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(date->text(), QString("12.11.2026"));
+            QVERIFY(QApplication::focusWidget() != date);
+            QCOMPARE(date->palette().color(QPalette::Base), QColor(255, 255, 255));
+        }
+        QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
+        form.pressBack();
+    });
+    f.ui.queueAnswer(1);
+    m.AddRecord();
     QVERIFY(f.ui.verifyNoSurprises());
 }
 

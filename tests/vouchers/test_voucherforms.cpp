@@ -205,19 +205,19 @@ void TestVoucherForms::leavingAField_data() {
     QTest::addColumn<QString>("shown");   // the field's text once left
     QTest::addColumn<QString>("message"); // empty: passed
     QTest::addColumn<bool>("focusStays");
-    // Only the diagnosis code keeps the focus; the other fields are painted.
+    // A field refused when left keeps the focus, marked; one that passes lets it go on.
     QTest::newRow("diagnosis code empty") << 9 << "KODD" << " " << "" << "Kód diagnózy nesmie byť prázdny!"
                                           << true;
     QTest::newRow("diagnosis code in capitals") << 9 << "KODD" << "h52" << "H52" << "" << false;
     QTest::newRow("aid code short") << 13 << "KODPOM" << " 77" << "77"
-                                    << "Kód pomôcky musí mať 5 číslic!" << false;
+                                    << "Kód pomôcky musí mať 5 číslic!" << true;
     QTest::newRow("aid code with a blank") << 13 << "KODPOM" << "7 7 7" << "7 7 7"
                                            << "Kód pomôcky musí byť tvorený číslicami, t.j. znakmi 0-9 !"
-                                           << false;
+                                           << true;
     QTest::newRow("price with a point") << 13 << "CENAMF" << "1.5" << "1,5" << "" << false;
     QTest::newRow("insurer code of three digits")
         << 11 << "CPOI" << "123" << "123" << "Kód poisťovne môže byť dvojmiestny alebo štvormiestny !"
-        << false;
+        << true;
 }
 
 void TestVoucherForms::leavingAField() {
