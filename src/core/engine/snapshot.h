@@ -1,0 +1,20 @@
+#pragma once
+// The whole of the data as of one moment, in a database file of its own: the file's own copy
+// of its pages, or every table of a server copied through the engine.
+#include "core/engine/database.h"
+
+#include <QMap>
+#include <functional>
+
+namespace vidoraw {
+
+// Row counts by table file name, taken in the same moment as the copy.
+using TableRows = QMap<QString, qint64>;
+
+// Writes every table of db into targetFile (replacing it), under the write lock so that no
+// other workstation changes anything meanwhile; rows receives each table's count. progress
+// (optional) hears the share done, 0 to 100.
+[[nodiscard]] bool TakeSnapshot(Database& db, const QString& targetFile, TableRows& rows,
+                                QString* error, const std::function<void(int percent)>& progress = {});
+
+} // namespace vidoraw
