@@ -1,5 +1,6 @@
 #include "core/engine/database.h"
 #include "maintenance/backup.h"
+#include "maintenance/leftovers.h"
 #include "maintenancefixture.h"
 #include "testmain.h"
 
@@ -51,10 +52,14 @@ struct BackupShop : ShopFixture {
         o.clock = [this] { return now; };
         return o;
     }
+    // A backup at moment that says nothing but its success.
     bool backUp(const QString& moment) {
         now = At(moment);
         const bool ok = BackUpData(*app, nullptr, options());
-        return ok;
+        const QStringList notices = ui.takeNoticeTexts();
+        if (notices != QStringList{kBackupDone})
+            qWarning("%s", qPrintable(notices.join('\n')));
+        return ok && notices == QStringList{kBackupDone};
     }
     QList<BackupGeneration> generations() { return ListGenerations(backupDir.path()); }
 };
@@ -89,7 +94,6 @@ void TestBackup::threeDays() {
     QVERIFY(shop.backUp("2026-12-12T18:00:00"));
     shop.changeData();
     QVERIFY(shop.backUp("2026-12-13T18:05:00"));
-    QCOMPARE(shop.ui.takeNoticeTexts(), QStringList(4, kBackupDone));
 
     QList<BackupGeneration> all = shop.generations();
     QStringList names;
@@ -162,7 +166,6 @@ void TestBackup::damagedReported() {
     BackupShop shop;
     QVERIFY(shop.backUp("2026-12-11T18:00:00"));
     QVERIFY(shop.backUp("2026-12-12T18:00:00"));
-    shop.ui.takeNotices();
     const BackupGeneration older = shop.generations().last();
     {
         QFile f(QDir(older.path).filePath(kBackupFile));
@@ -180,7 +183,8 @@ void TestBackup::damagedReported() {
     QString why;
     QVERIFY2(SameData(shop.data(), before, &why), qPrintable(why));
 
-    QVERIFY(shop.backUp("2026-12-13T18:00:00"));
+    shop.now = At("2026-12-13T18:00:00");
+    QVERIFY(BackUpData(*shop.app, nullptr, shop.options()));
     const QStringList notices = shop.ui.takeNoticeTexts();
     QCOMPARE(notices.size(), 2);
     QVERIFY2(notices[0].contains("11.12.2026 18:00") && notices[0].contains("poškodené"),

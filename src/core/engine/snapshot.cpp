@@ -1,7 +1,6 @@
 #include "core/engine/snapshot.h"
 
 #include "core/engine/datacopy.h"
-#include "core/engine/table.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,31 +55,45 @@ bool CopyThroughEngine(Database& db, const QString& targetFile, QString* error,
 bool TakeSnapshot(Database& db, const QString& targetFile, TableRows& rows, QString* error,
                   const std::function<void(int)>& progress) {
     rows.clear();
-    // Every writer waits for this lock: the counts and the copy are of one moment.
-    WriteLock moment(db);
-    if (!moment.ok())
-        return Fail(error, moment.error());
-    for (const QString& file : db.tableNames()) {
-        Table t(&db, file);
-        if (!t.open())
-            return Fail(error, QStringLiteral("%1: %2").arg(file, t.lastError()));
-        rows.insert(file, t.recordCount());
-    }
-    bool ok;
-    if (db.backend().hasDatabaseFile()) {
+    Backend& b = db.backend();
+    QString why;
+    // The counts are read in the moment of the copy, so that the copy can be checked by them.
+    const auto count = [&] {
+        for (const QString& file : db.tableNames()) {
+            qint64 n = -1;
+            DbStatus st;
+            b.query(QStringLiteral("SELECT count(*) FROM %1").arg(b.quoteName(SqlTableName(file))),
+                    {},
+                    [&](const QVariantList& r) {
+                        n = r.value(0).toLongLong();
+                        return false;
+                    },
+                    st);
+            if (n < 0) {
+                why = QStringLiteral("%1: %2").arg(file, st.message);
+                return false;
+            }
+            rows.insert(file, n);
+        }
+        return true;
+    };
+    if (b.hasDatabaseFile()) {
         DbStatus st;
-        ok = db.backend().copyDatabaseFile(
-            targetFile,
+        const bool ok = b.copyDatabaseFile(
+            targetFile, count,
             [&](int done, int total) {
                 if (progress && total > 0)
                     progress(int(qint64(100) * done / total));
             },
             st);
-        if (!ok)
-            Fail(error, st.message);
-    } else {
-        ok = CopyThroughEngine(db, targetFile, error, progress);
+        return ok || Fail(error, why.isEmpty() ? st.message : why);
     }
+    // A server: every writer waits for this lock, so that the tables copied one by one are
+    // of one moment.
+    WriteLock moment(db);
+    if (!moment.ok())
+        return Fail(error, moment.error());
+    const bool ok = count() ? CopyThroughEngine(db, targetFile, error, progress) : Fail(error, why);
     moment.rollback(); // nothing was written
     return ok;
 }

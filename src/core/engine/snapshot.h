@@ -11,9 +11,10 @@ namespace vidoraw {
 // Row counts by table file name, taken in the same moment as the copy.
 using TableRows = QMap<QString, qint64>;
 
-// Writes every table of db into targetFile (replacing it), under the write lock so that no
-// other workstation changes anything meanwhile; rows receives each table's count. progress
-// (optional) hears the share done, 0 to 100.
+// Writes every table of db into targetFile (replacing it) as of one moment: a database file
+// is copied in a read transaction (others go on writing), a server's tables under the write
+// lock. rows receives each table's count of that moment. progress (optional) hears the share
+// done, 0 to 100.
 [[nodiscard]] bool TakeSnapshot(Database& db, const QString& targetFile, TableRows& rows,
                                 QString* error, const std::function<void(int percent)>& progress = {});
 

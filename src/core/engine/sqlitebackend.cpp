@@ -318,12 +318,24 @@ public:
 
     bool hasDatabaseFile() const override { return true; }
 
-    bool copyDatabaseFile(const QString& targetFile,
+    bool copyDatabaseFile(const QString& targetFile, const std::function<bool()>& sameMoment,
                           const std::function<void(int, int)>& progress, DbStatus& st) override {
-        if (!db_) {
-            st = {DbError::Other, QStringLiteral("Databáza nie je otvorená.")};
+        // The read transaction fixes the moment: the log keeps its pages for this connection
+        // while others write (a write transaction would keep the copy from reading at all).
+        if (!exec(QStringLiteral("BEGIN"), {}, st))
+            return false;
+        if (!sameMoment()) {
+            rollback();
+            st = {DbError::Other, QStringLiteral("Údaje sa nedajú čítať.")};
             return false;
         }
+        const bool ok = copyFileNow(targetFile, progress, st);
+        rollback();
+        return ok;
+    }
+
+    bool copyFileNow(const QString& targetFile, const std::function<void(int, int)>& progress,
+                     DbStatus& st) {
         QFile::remove(targetFile);
         sqlite3* target = nullptr;
         const QByteArray name = QFile::encodeName(targetFile);
