@@ -17,34 +17,45 @@ bool Fail(QString* error, const QString& why) {
     return false;
 }
 
-// A server's tables copied one by one into a database file made for them in a folder of its
-// own beside targetFile, then named targetFile.
+} // namespace
+
+bool MakeDatabaseFile(const QString& folder,
+                      const std::function<bool(Database&, QString*)>& fill, QString* made,
+                      QString* error) {
+    QDir(folder).removeRecursively();
+    // The file is there before the open: the folder is a local database, never a server's.
+    QFile file(QDir(folder).filePath(QLatin1String(kDatabaseFile)));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly))
+        return Fail(error, QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(file.fileName()));
+    file.close();
+    auto db = Database::open(folder, error);
+    if (!db || !fill(*db, error))
+        return false;
+    *made = file.fileName();
+    return true;
+}
+
+namespace {
+
+// A server's tables copied one by one into a database file.
 bool CopyThroughEngine(Database& db, const QString& targetFile, QString* error,
                        const std::function<void(int)>& progress) {
     const QString scratch = targetFile + QStringLiteral(".d");
-    QDir(scratch).removeRecursively();
-    // The file is there before the open: the folder is a local database, never a server's.
-    QFile made(QDir(scratch).filePath(QLatin1String(kDatabaseFile)));
-    if (!QDir().mkpath(scratch) || !made.open(QIODevice::WriteOnly))
-        return Fail(error, QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(made.fileName()));
-    made.close();
-    bool ok = false;
-    {
-        auto copy = Database::open(scratch, error);
-        if (!copy) {
-            QDir(scratch).removeRecursively();
-            return false;
-        }
-        const qsizetype total = std::max<qsizetype>(1, db.tableNames().size());
-        int done = 0;
-        CopyReport report;
-        ok = CopyData(db, *copy, report, error, [&](const QString&) {
-            if (progress)
-                progress(int(100 * done++ / total));
-        });
-    }
+    QString made;
+    bool ok = MakeDatabaseFile(
+        scratch,
+        [&](Database& copy, QString* why) {
+            const qsizetype total = std::max<qsizetype>(1, db.tableNames().size());
+            int done = 0;
+            CopyReport report;
+            return CopyData(db, copy, report, why, [&](const QString&) {
+                if (progress)
+                    progress(int(100 * done++ / total));
+            });
+        },
+        &made, error);
     QFile::remove(targetFile);
-    if (ok && !QFile::rename(QDir(scratch).filePath(QLatin1String(kDatabaseFile)), targetFile))
+    if (ok && !QFile::rename(made, targetFile))
         ok = Fail(error, QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(targetFile));
     QDir(scratch).removeRecursively();
     return ok;

@@ -8,6 +8,13 @@
 
 namespace vidoraw {
 
+// Makes a new database file in folder (emptied first) through the engine: fill writes its
+// tables. The file is a local database, never a server's; on true it is complete and closed,
+// its path in *made, for the caller to move where it belongs.
+[[nodiscard]] bool MakeDatabaseFile(const QString& folder,
+                                    const std::function<bool(Database& db, QString* error)>& fill,
+                                    QString* made, QString* error);
+
 // Row counts by table file name, taken in the same moment as the copy.
 using TableRows = QMap<QString, qint64>;
 
