@@ -36,7 +36,7 @@ bool BackUpData(AppContext& app, QWidget* owner, const BackupOptions& options = 
 // to nobody. True when a backup was made.
 bool BackUpAtDayEnd(AppContext& app, QWidget* owner, const BackupOptions& options = {});
 
-// The newest verified generation of the folder, nullopt-like (empty name) when there is none.
+// The newest verified generation of the folder; one with an empty name when there is none.
 BackupGeneration LastGoodBackup(const QString& folder);
 // "Posledná záloha: 13.12.2026 18:02" or "Záloha ešte nebola urobená".
 QString LastBackupText(const QString& folder);
