@@ -10,6 +10,7 @@ QStringList RemoveWorkLeftovers(Database& db) {
     const QDir data(db.directory());
     const QString names[] = {QString::fromLatin1(kArchiveWorkFolder),
                              QString::fromLatin1(kRestoreWorkFolder),
+                             QString::fromLatin1(kBackupDataWorkFolder),
                              QString::fromLatin1(kKeptAsideFolder) +
                                  QString::fromLatin1(kKeptAsideNewSuffix)};
     QStringList present;

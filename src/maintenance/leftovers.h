@@ -1,5 +1,5 @@
 #pragma once
-// The work folders that archive and restore keep beside the data. Killed in the middle, they
+// The work folders that archive, backup and restore keep beside the data. Killed in the middle, they
 // leave them behind; the next start removes them.
 #include <QStringList>
 
@@ -9,6 +9,7 @@ class Database;
 
 inline constexpr const char* kArchiveWorkFolder = "ARCH";
 inline constexpr const char* kRestoreWorkFolder = "OBN";
+inline constexpr const char* kBackupDataWorkFolder = "ZAL"; // the snapshot before it is copied
 inline constexpr const char* kKeptAsideFolder = "ZALOHA"; // the data before the last restore
 inline constexpr const char* kKeptAsideNewSuffix = ".new";
 

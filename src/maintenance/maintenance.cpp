@@ -4,6 +4,8 @@
 #include "core/interaction.h"
 #include "framework/adrarch.h"
 #include "maintenance/archive.h"
+#include "maintenance/backup.h"
+#include "maintenance/backupwindow.h"
 #include "maintenance/dataversion.h"
 #include "maintenance/importdoswindow.h"
 #include "maintenance/leftovers.h"
@@ -11,11 +13,24 @@
 #include "maintenance/newversiondialog.h"
 #include "maintenance/tfadres.h"
 #include "shell/mainwindow.h"
+#include "core/settings.h"
 #include "shell/program.h"
+
+#include <QLabel>
+#include <QTimer>
 
 namespace vidoraw {
 
 namespace {
+
+std::function<void()> AfterRestore(Program& program) {
+    return [&program] {
+        // Data of an older version are brought up to this one; every index is made again.
+        if (program.dataVersionCheck)
+            program.dataVersionCheck();
+        program.ReindexAll(false);
+    };
+}
 
 QString Letter(ArchivePlace place) {
     return place == ArchivePlace::DriveA ? QStringLiteral("A") : QStringLiteral("B");
@@ -56,13 +71,30 @@ void RestoreCommand(Program& program, AppContext& app, ArchivePlace place, QWidg
         return;
     }
     ArchiveOptions options;
-    options.afterRestore = [&program] {
-        // Data of an older version are brought up to this one; every index is made again.
-        if (program.dataVersionCheck)
-            program.dataVersionCheck();
-        program.ReindexAll(false);
-    };
+    options.afterRestore = AfterRestore(program);
     RestoreData(app, place, directory, owner, options);
+}
+
+void ShowLastBackup(TfHlavny* main) {
+    main->backupPanel->setText(QLatin1Char(' ') + LastBackupText(BackupFolder()) +
+                               QLatin1Char(' '));
+}
+
+// The notice at start when the backups are too old. A new installation has 7 days before it:
+// the day it was first started is kept in the settings.
+void RemindOfBackup(TfHlavny* main) {
+    IniFile ini(QString::fromLatin1(kMainSettingsFile));
+    const QString section = QStringLiteral("ZALOHA");
+    const QString key = QStringLiteral("PRVYSTART");
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime first = QDateTime::fromString(ini.readString(section, key, QString()), Qt::ISODate);
+    if (!first.isValid()) {
+        first = now;
+        ini.writeString(section, key, now.toString(Qt::ISODate));
+    }
+    const QString text = BackupReminder(BackupFolder(), now, first);
+    if (!text.isEmpty())
+        ShowNotice(QStringLiteral("Upozornenie"), text, NoticeKind::Warning, main);
 }
 
 void NewVersionCommand(AppContext& app, TfHlavny* main, TfInstnv* window) {
@@ -81,7 +113,12 @@ void RegisterMaintenanceCommands(Program& program, AppContext& app) {
     TfHlavny* main = program.mainWindow();
     RemoveWorkLeftovers(*app.db);
     program.dataTooNew = [&app, main] { return DataTooNew(app, main); };
-    program.dataVersionCheck = [&app, main] {
+    program.dataVersionCheck = [&app, main, started = false]() mutable {
+        if (!started) {
+            // The first check is the start's: the backup reminder follows once it is over.
+            started = true;
+            QTimer::singleShot(0, main, [main] { RemindOfBackup(main); });
+        }
         switch (CheckDataVersion(app, main)) {
         case UpgradeOutcome::Upgraded:
             return Program::DataCheck::Upgraded;
@@ -113,6 +150,18 @@ void RegisterMaintenanceCommands(Program& program, AppContext& app) {
                            ShowDirectory(app, QStringLiteral("*.*"), PlaceFolder(place, QString()), main);
                        });
     }
+    ShowLastBackup(main);
+    main->wire(QStringLiteral("Systém/Zálohovať &teraz"), [&app, main] {
+        BackUpData(app, main);
+        ShowLastBackup(main);
+    });
+    main->wire(QStringLiteral("Systém/Zálohy a o&bnova ..."), [&program, &app, main] {
+        TfZalohy window(app, AfterRestore(program), main);
+        window.centreOver(main);
+        window.showModal();
+        ShowLastBackup(main);
+    });
+    main->endOfDay = [&app, main] { BackUpAtDayEnd(app, main); };
     main->wire(QStringLiteral("Import/Z pro&gramu Vidora pre DOS"),
                [&app, main] { ShowDosImport(app, main); });
 }

@@ -1,8 +1,10 @@
 #include "maintenance/archive.h"
+#include "maintenance/backup.h"
 
 #include "core/engine/datacopy.h"
 #include "core/engine/table.h"
 #include "core/interaction.h"
+#include "core/safefile.h"
 #include "maintenance/archivefiles.h"
 #include "maintenance/archiveswitch.h"
 #include "maintenance/dataversion.h"
@@ -28,6 +30,11 @@ public:
              const ArchiveOptions& options)
         : app_(app), place_(place), source_(PlaceFolder(place, directory)), owner_(owner),
           options_(options), window_(QStringLiteral("Obnova"), owner) {}
+    // The restore of a backup generation.
+    Restorer(AppContext& app, const QString& generation, QWidget* owner,
+             const ArchiveOptions& options)
+        : app_(app), place_(ArchivePlace::Directory), generation_(generation), owner_(owner),
+          options_(options), window_(QStringLiteral("Obnova zo zálohy"), owner) {}
 
     bool run();
 
@@ -40,10 +47,15 @@ private:
         if (options_.progress)
             options_.progress(step);
     }
+    QString sourceName() const {
+        return generation_.isEmpty() ? QStringLiteral("archíve") : QStringLiteral("zálohe");
+    }
     bool prepareWorkFolder();
     bool fetchVolumes();
     bool unpack();
     bool openTables();
+    bool openGeneration();
+    bool checkVersion();
     bool holdsEveryTable();
     bool keepCurrentAside();
     bool replace();
@@ -51,13 +63,15 @@ private:
     AppContext& app_;
     ArchivePlace place_;
     QString source_;
+    QString generation_;
     QWidget* owner_;
     ArchiveOptions options_;
     WorkWindow window_;
     QString work_;
     int count_ = 0;
     QList<std::pair<int, QString>> tables_;
-    std::map<QString, std::unique_ptr<Database>> restored_; // by table file
+    std::vector<std::unique_ptr<Database>> opened_;
+    std::map<QString, Database*> restored_; // by table file
     double version_ = 0;
 };
 
@@ -180,23 +194,68 @@ bool Restorer::openTables() {
             error(QStringLiteral("Tabuľka %1 v archíve je poškodená: %2.").arg(file, why));
             return false;
         }
-        restored_[file] = std::move(db);
+        restored_[file] = db.get();
+        opened_.push_back(std::move(db));
     }
+    return true;
+}
+
+// The generation's record and file read back before anything is taken from it; then a copy
+// of its file is opened, so that the backup itself stays as it was.
+bool Restorer::openGeneration() {
+    tables_ = ModuleTableFiles(app_);
+    progress(QStringLiteral("check"));
+    window_.say(QStringLiteral("Kontrola zálohy ..."));
+    const QString name = QFileInfo(generation_).fileName();
+    BackupGeneration g;
+    for (const BackupGeneration& found : ListGenerations(QFileInfo(generation_).path()))
+        if (found.name == name)
+            g = found;
+    if (g.name.isEmpty()) {
+        error(QStringLiteral("Záloha %1 neexistuje.").arg(QDir::toNativeSeparators(generation_)));
+        return false;
+    }
+    if (!g.verified || !CheckGeneration(g)) {
+        error(QStringLiteral("Záloha %1 je poškodená: %2.").arg(name, g.problem));
+        return false;
+    }
+    const QString copy = QDir(work_).filePath(QLatin1String(kBackupFile));
+    QString why;
+    progress(QStringLiteral("fetch"));
+    if (!CopyFileChecked(QDir(generation_).filePath(QLatin1String(kBackupFile)), copy, &why)) {
+        error(why);
+        return false;
+    }
+    const QString system = ModuleInfoFor(module::kSystem)->tableFile;
+    auto db = OpenDump(copy, QDir(work_).filePath(QStringLiteral("G")), system, &why);
+    if (!db) {
+        error(QStringLiteral("Záloha %1 je poškodená: %2.").arg(name, why));
+        return false;
+    }
+    for (const auto& [number, file] : tables_)
+        if (db->tableExists(file))
+            restored_[file] = db.get();
+    opened_.push_back(std::move(db));
+    return true;
+}
+
+bool Restorer::checkVersion() {
     const QString system = ModuleInfoFor(module::kSystem)->tableFile;
     auto it = restored_.find(system);
     if (it == restored_.end()) {
-        error(QStringLiteral("V archíve chýba tabuľka %1.").arg(system));
+        error(QStringLiteral("V %1 chýba tabuľka %2.").arg(sourceName(), system));
         return false;
     }
-    Table t(it->second.get(), system);
+    Table t(it->second, system);
     if (!t.open() || (t.first(), t.eof())) {
-        error(QStringLiteral("Tabuľka %1 v archíve nemá systémový záznam.").arg(system));
+        error(QStringLiteral("Tabuľka %1 v %2 nemá systémový záznam.").arg(system, sourceName()));
         return false;
     }
     version_ = t.field("VERZIA").asFloat();
     if (version_ > kNewestDataVersion + 1e-9) {
-        error(QStringLiteral("Archív obsahuje údaje novšej verzie programu (%1), ako je táto "
-                             "(%2).")
+        error(QStringLiteral("%1 obsahuje údaje novšej verzie programu (%2), ako je táto "
+                             "(%3).")
+                  .arg(generation_.isEmpty() ? QStringLiteral("Archív") : QStringLiteral("Záloha"))
                   .arg(version_, 0, 'f', 2)
                   .arg(kNewestDataVersion, 0, 'f', 2));
         return false;
@@ -295,9 +354,12 @@ bool Restorer::run() {
     if (!access.granted())
         return false;
     window_.show();
-    const bool ok = prepareWorkFolder() && fetchVolumes() && unpack() && openTables() &&
-                    holdsEveryTable() && keepCurrentAside() && replace();
+    const bool ok = prepareWorkFolder() &&
+                    (generation_.isEmpty() ? fetchVolumes() && unpack() && openTables()
+                                           : openGeneration()) &&
+                    checkVersion() && holdsEveryTable() && keepCurrentAside() && replace();
     restored_.clear();
+    opened_.clear();
     QDir(work_).removeRecursively();
     window_.hide();
     access.release();
@@ -316,6 +378,12 @@ bool Restorer::run() {
 bool RestoreData(AppContext& app, ArchivePlace place, const QString& directory, QWidget* owner,
                  const ArchiveOptions& options) {
     Restorer r(app, place, directory, owner, options);
+    return r.run();
+}
+
+bool RestoreBackup(AppContext& app, const QString& generationFolder, QWidget* owner,
+                   const ArchiveOptions& options) {
+    Restorer r(app, generationFolder, owner, options);
     return r.run();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/engine/datacopy.h"
 #include "core/engine/integrity.h"
+#include "core/engine/snapshot.h"
 #include "core/safefile.h"
 
 #include <QDir>
@@ -31,20 +32,15 @@ bool LocalDatabaseFolder(const QString& directory, QString* error) {
 bool DumpTable(Database& db, const QString& fileName, const QString& targetFile,
                QString* error) {
     const QString scratch = targetFile + QStringLiteral(".d");
-    QDir(scratch).removeRecursively();
-    if (!LocalDatabaseFolder(scratch, error))
-        return false;
-    bool ok = false;
-    {
-        auto copy = Database::open(scratch, error);
-        if (!copy)
-            return false;
-        qint64 rows = 0;
-        ok = CopyTable(db, *copy, fileName, rows, error);
-    } // closed: the database file is complete on disk
-    if (ok)
-        ok = RenameFileSynced(QDir(scratch).filePath(QLatin1String(kDatabaseFile)), targetFile,
-                              error);
+    QString made;
+    const bool ok = MakeDatabaseFile(
+                        scratch,
+                        [&](Database& copy, QString* why) {
+                            qint64 rows = 0;
+                            return CopyTable(db, copy, fileName, rows, why);
+                        },
+                        &made, error) &&
+                    RenameFileSynced(made, targetFile, error);
     QDir(scratch).removeRecursively();
     return ok;
 }

@@ -68,6 +68,8 @@ TfHlavny::TfHlavny(AppContext& app) : app_(app) {
     setCentralWidget(central);
     hintPanel = new QLabel(defaultHint(), this);
     statusBar()->addWidget(hintPanel, 1);
+    backupPanel = new QLabel(this);
+    statusBar()->addPermanentWidget(backupPanel);
     statusBar()->setSizeGripEnabled(false);
 }
 
@@ -95,6 +97,8 @@ void TfHlavny::buildMenus() {
             add(s, QString::fromUtf8("Systém/%1/%2").arg(QString::fromUtf8(sub), QString::fromUtf8(item)),
                 QString::fromUtf8(item));
     }
+    add(m, "Systém/Zálohovať &teraz", QStringLiteral("Zálohovať &teraz"));
+    add(m, "Systém/Zálohy a o&bnova ...", QStringLiteral("Zálohy a o&bnova ..."));
     add(m, "Systém/Nová &verzia ...", QStringLiteral("Nová &verzia ..."));
     add(m, "Systém/Popis zmien ...", QStringLiteral("Popis zmien ..."));
     QMenu* disk = m->addMenu(QStringLiteral("Obsah diskety"));
@@ -222,6 +226,9 @@ void TfHlavny::buildMenus() {
     // The commands with a hint of their own; the others show their caption.
     const std::pair<const char*, const char*> hints[] = {
         {"Systém/Zmena &hesla ...", "Umožní zmeniť heslo pre plný prístup"},
+        {"Systém/Zálohovať &teraz", "Uloží overenú zálohu všetkých údajov do priečinka záloh"},
+        {"Systém/Zálohy a o&bnova ...",
+         "Priečinok záloh, zoznam záloh a obnova údajov z vybranej zálohy"},
         {"Systém/Úvodné &nastavenie prevádzky ...",
          "Sprievodca nastavením prevádzky: firma, poskytovateľ, mena, DPH, priečinky, tlačiareň"},
         {"Pomoc/&Príručka", "Otvorí príručku programu"},
@@ -264,6 +271,8 @@ void TfHlavny::closeEvent(QCloseEvent* event) {
     }
     if (allowClose && onClose)
         onClose();
+    if (allowClose && endOfDay)
+        endOfDay();
     event->accept();
 }
 

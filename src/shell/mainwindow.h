@@ -31,8 +31,12 @@ public:
     bool allowClose = true;
     // What closing does once confirmed (writes the run state); set by start-up.
     std::function<void()> onClose;
+    // Runs after onClose when the program really ends (the backup at the end of the day).
+    std::function<void()> endOfDay;
 
     QLabel* hintPanel = nullptr;
+    // The status line's right part: when the last good backup was made.
+    QLabel* backupPanel = nullptr;
     QWidget* header = nullptr;
     QList<QPushButton*> speedButtons;
     static QString defaultHint();

@@ -6,6 +6,9 @@
 //   maintenance_worker archive DATADIR CONFIGDIR ARCHIVEDIR VOLUMESIZE STOPSTEP
 //     prints each step, and each write, sync and rename of the archive's files ("write
 //     VIDORAW.NEW/VIDORAW.A01 65536", named from ARCHIVEDIR), and stops for good at STOPSTEP.
+//   maintenance_worker backup DATADIR CONFIGDIR BACKUPDIR CLOCK STOPSTEP
+//     a backup into BACKUPDIR at the moment CLOCK (ISO), printing each step and each write,
+//     sync and rename of its files as the archive does, and stops for good at STOPSTEP.
 // Every question is answered yes.
 #include "allmodules.h"
 #include "core/engine/database.h"
@@ -13,6 +16,7 @@
 #include "core/safefile.h"
 #include "core/settings.h"
 #include "maintenance/archive.h"
+#include "maintenance/backup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,7 +51,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     const QStringList args = qapp.arguments();
     const bool archive = args.value(1) == QLatin1String("archive");
-    if (args.size() != (archive ? 7 : 5))
+    const bool backup = args.value(1) == QLatin1String("backup");
+    if (args.size() != (archive || backup ? 7 : 5))
         return 2;
     Answering answers;
     InstallInteraction(&answers);
@@ -65,7 +70,7 @@ int main(int argc, char** argv) {
     const QString folder = args[4];
     ArchiveOptions options;
     bool ok = false;
-    if (archive) {
+    if (archive || backup) {
         const QString stop = args[6];
         const auto step = [stop](const QString& line) {
             Say(line);
@@ -82,9 +87,18 @@ int main(int argc, char** argv) {
                 step(QStringLiteral("rename ") + name);
             return 0;
         });
-        options.volumeSize = args[5];
-        options.progress = step;
-        ok = ArchiveData(app, ArchivePlace::Directory, folder, nullptr, options);
+        if (backup) {
+            BackupOptions b;
+            b.folder = folder;
+            const QDateTime at = QDateTime::fromString(args[5], Qt::ISODate);
+            b.clock = [at] { return at; };
+            b.progress = step;
+            ok = BackUpData(app, nullptr, b);
+        } else {
+            options.volumeSize = args[5];
+            options.progress = step;
+            ok = ArchiveData(app, ArchivePlace::Directory, folder, nullptr, options);
+        }
     } else {
         options.progress = [](const QString& step) {
             Say(step);

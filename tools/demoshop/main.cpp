@@ -1,5 +1,7 @@
-// demoshop [--seed N] [--aids N] [--doctors N] [--clients N] [--vouchers N] DIRECTORY
-// Makes a demo shop in a new data directory (never in one that already holds data).
+// demoshop [--seed N] [--aids N] [--doctors N] [--clients N] [--vouchers N] [--backup FOLDER]
+//          DIRECTORY
+// Makes a demo shop in a new data directory (never in one that already holds data); with
+// --backup also its first verified backup generation in FOLDER.
 #include "demoshop.h"
 
 #include "billing/billing.h"
@@ -9,6 +11,7 @@
 #include "framework/appcontext.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
+#include "maintenance/backup.h"
 #include "shell/program.h"
 #include "shop/shop.h"
 #include "ui/scriptedinteraction.h"
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     DemoOptions options;
     QString dir;
+    QString backupFolder;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         auto number = [&](int& out) {
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
             ok = number(options.clients);
         else if (args[i] == "--vouchers")
             ok = number(options.vouchers);
+        else if (args[i] == "--backup" && i + 1 < args.size())
+            backupFolder = args[++i];
         else if (!args[i].startsWith("--") && dir.isEmpty())
             dir = args[i];
         else
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
     }
     if (dir.isEmpty()) {
         std::fprintf(stderr, "usage: demoshop [--seed N] [--aids N] [--doctors N] [--clients N] "
-                             "[--vouchers N] DIRECTORY\n");
+                             "[--vouchers N] [--backup FOLDER] DIRECTORY\n");
         return 2;
     }
     // The demo's own inbox of received e-invoices (VIDORAW.INI, EFAKTURY, VSTUP may name it).
@@ -84,6 +90,16 @@ int main(int argc, char** argv) {
     if (!program.create(dir, &error) || !MakeDemoShop(app, options, &error)) {
         std::fprintf(stderr, "demoshop: %s\n", qPrintable(error));
         return 1;
+    }
+    if (!backupFolder.isEmpty()) {
+        BackupOptions backup;
+        backup.folder = backupFolder;
+        backup.quiet = true;
+        if (!BackUpData(app, nullptr, backup)) {
+            for (const QString& n : quiet.takeNoticeTexts())
+                std::fprintf(stderr, "demoshop: %s\n", qPrintable(n));
+            return 1;
+        }
     }
     for (const QString& n : quiet.takeNoticeTexts())
         std::fprintf(stderr, "demoshop: %s\n", qPrintable(n));

@@ -77,6 +77,19 @@ public:
     virtual bool othersConnected() = 0;
     // Who else has the data open ("workstation (user)"), where the database system can tell.
     virtual QStringList otherPrograms() { return {}; }
+
+    // Copies the whole database page by page into a new database file (replacing it), in one
+    // read transaction that sameMoment (reads of the data, e.g. their counts) runs in first;
+    // other programs go on writing meanwhile. False where the data live on a server and have
+    // no file. progress hears the pages done of all.
+    virtual bool copyDatabaseFile(const QString& /*targetFile*/,
+                                  const std::function<bool()>& /*sameMoment*/,
+                                  const std::function<void(int done, int total)>& /*progress*/,
+                                  DbStatus& st) {
+        st = {DbError::Other, QStringLiteral("Údaje na serveri nemajú súbor na kopírovanie.")};
+        return false;
+    }
+    virtual bool hasDatabaseFile() const { return false; }
 };
 
 struct ServerSettings;

@@ -86,23 +86,36 @@ bool CheckDatabaseFile(const QString& path, QString* error) {
 }
 
 bool CheckTableFile(const QString& path, const QString& fileName, qint64 rows, QString* error) {
+    return CheckDatabaseRows(path, {{fileName, rows}}, error);
+}
+
+bool CheckDatabaseRows(const QString& path, const QMap<QString, qint64>& rows, QString* error) {
     QString why;
     sqlite3* db = OpenReadOnly(path, &why);
     if (!db)
         return Fail(error, why);
     const QStringList problems = IntegrityProblems(db);
-    const qint64 found = problems.isEmpty() ? CountRows(db, SqlTableName(fileName), &why) : -1;
-    sqlite3_close(db);
-    if (!problems.isEmpty())
+    if (!problems.isEmpty()) {
+        sqlite3_close(db);
         return Fail(error, problems.mid(0, 5).join('\n'));
-    if (found < 0)
-        return Fail(error,
-                    QStringLiteral("tabuľka %1 sa v súbore nedá čítať: %2").arg(fileName, why));
-    if (found != rows)
-        return Fail(error, QStringLiteral("tabuľka %1 má v súbore %2 riadkov namiesto %3")
-                               .arg(fileName)
-                               .arg(found)
-                               .arg(rows));
+    }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QString& fileName = it.key();
+        const qint64 found = CountRows(db, SqlTableName(fileName), &why);
+        if (found < 0) {
+            sqlite3_close(db);
+            return Fail(error,
+                        QStringLiteral("tabuľka %1 sa v súbore nedá čítať: %2").arg(fileName, why));
+        }
+        if (found != it.value()) {
+            sqlite3_close(db);
+            return Fail(error, QStringLiteral("tabuľka %1 má v súbore %2 riadkov namiesto %3")
+                                   .arg(fileName)
+                                   .arg(found)
+                                   .arg(it.value()));
+        }
+    }
+    sqlite3_close(db);
     return true;
 }
 

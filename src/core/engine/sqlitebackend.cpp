@@ -316,6 +316,69 @@ public:
         return lockFd_ >= 0 && ::fcntl(lockFd_, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     }
 
+    bool hasDatabaseFile() const override { return true; }
+
+    bool copyDatabaseFile(const QString& targetFile, const std::function<bool()>& sameMoment,
+                          const std::function<void(int, int)>& progress, DbStatus& st) override {
+        // The read transaction fixes the moment: the log keeps its pages for this connection
+        // while others write (a write transaction would keep the copy from reading at all).
+        if (!exec(QStringLiteral("BEGIN"), {}, st))
+            return false;
+        if (!sameMoment()) {
+            rollback();
+            st = {DbError::Other, QStringLiteral("Údaje sa nedajú čítať.")};
+            return false;
+        }
+        const bool ok = copyFileNow(targetFile, progress, st);
+        rollback();
+        return ok;
+    }
+
+    bool copyFileNow(const QString& targetFile, const std::function<void(int, int)>& progress,
+                     DbStatus& st) {
+        QFile::remove(targetFile);
+        sqlite3* target = nullptr;
+        const QByteArray name = QFile::encodeName(targetFile);
+        int rc = sqlite3_open_v2(name.constData(), &target,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* b = sqlite3_backup_init(target, "main", db_, "main");
+            if (!b) {
+                rc = sqlite3_errcode(target);
+            } else {
+                // Steps of a few pages, so that the caller can show how far it got; the open
+                // transaction of this connection keeps the pages those of one moment.
+                do {
+                    rc = sqlite3_backup_step(b, 1024);
+                    if (progress)
+                        progress(sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b),
+                                 sqlite3_backup_pagecount(b));
+                } while (rc == SQLITE_OK);
+                const int finished = sqlite3_backup_finish(b);
+                rc = rc == SQLITE_DONE ? finished : rc;
+            }
+        }
+        // One file on its own, without the log files of the live data's log mode.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString technical =
+                QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
+            const QString said = SqliteFailureText(rc, targetFile);
+            st = {DbError::Other, said.isEmpty() ? technical : said + u'\n' + technical};
+        }
+        if (sqlite3_close(target) != SQLITE_OK && rc == SQLITE_OK) {
+            rc = SQLITE_IOERR;
+            st = {DbError::Other, SqliteFailureText(rc, targetFile)};
+        }
+        if (rc != SQLITE_OK) {
+            QFile::remove(targetFile);
+            return false;
+        }
+        st = {};
+        return true;
+    }
+
     QStringList countChangesSql(const QString& sqlName, const QString& catalog) const override {
         QString literal = sqlName;
         literal.replace('\'', QStringLiteral("''"));
