@@ -3,6 +3,8 @@
 #include "core/engine/table.h"
 #include "core/interaction.h"
 #include "framework/adrarch.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
 #include "maintenance/archive.h"
 #include "maintenance/dataversion.h"
 #include "maintenance/importdoswindow.h"
@@ -10,8 +12,6 @@
 #include "maintenance/newversion.h"
 #include "maintenance/newversiondialog.h"
 #include "maintenance/tfadres.h"
-#include "shell/mainwindow.h"
-#include "shell/program.h"
 
 namespace vidoraw {
 
@@ -41,7 +41,7 @@ void ArchiveCommand(AppContext& app, ArchivePlace place, QWidget* owner) {
     ArchiveData(app, place, directory, owner);
 }
 
-void RestoreCommand(Program& program, AppContext& app, ArchivePlace place, QWidget* owner) {
+void RestoreCommand(ProgramHooks& program, AppContext& app, ArchivePlace place, QWidget* owner) {
     QString directory;
     if (place == ArchivePlace::Directory) {
         if (AskConfirm(QStringLiteral(" Mám naozaj vykonať obnovu súborov z adresára na pevnom "
@@ -60,61 +60,62 @@ void RestoreCommand(Program& program, AppContext& app, ArchivePlace place, QWidg
         // Data of an older version are brought up to this one; every index is made again.
         if (program.dataVersionCheck)
             program.dataVersionCheck();
-        program.ReindexAll(false);
+        program.reindexAll(false);
     };
     RestoreData(app, place, directory, owner, options);
 }
 
-void NewVersionCommand(AppContext& app, TfHlavny* main, TfInstnv* window) {
+void NewVersionCommand(AppContext& app, ProgramHooks& program, TfInstnv* window) {
+    QWidget* main = program.window();
     if (!window->ask(main) || !InstallNewVersion(app, window->kind(), window->source(), main))
         return;
     // The installer has taken over: the program ends as after its closing question.
-    if (main->onClose)
-        main->onClose();
-    main->allowClose = false;
-    main->close();
+    program.closeWithoutAsking();
 }
 
 } // namespace
 
-void RegisterMaintenanceCommands(Program& program, AppContext& app) {
-    TfHlavny* main = program.mainWindow();
+void RegisterMaintenanceCommands(ProgramHooks& program, AppContext& app) {
+    QWidget* main = program.window();
     RemoveWorkLeftovers(*app.db);
     program.dataTooNew = [&app, main] { return DataTooNew(app, main); };
     program.dataVersionCheck = [&app, main] {
         switch (CheckDataVersion(app, main)) {
         case UpgradeOutcome::Upgraded:
-            return Program::DataCheck::Upgraded;
+            return ProgramHooks::DataCheck::Upgraded;
         case UpgradeOutcome::Failed:
-            return Program::DataCheck::Stop;
+            return ProgramHooks::DataCheck::Stop;
         case UpgradeOutcome::Current:
             break;
         }
-        return Program::DataCheck::Current;
+        return ProgramHooks::DataCheck::Current;
     };
     // Made at start and kept with the main window: it remembers its choice for the run and
     // stores it when the program ends.
     auto* install = new TfInstnv(app, main);
-    main->wire(QStringLiteral("Systém/Nová &verzia ..."),
-               [&app, main, install] { NewVersionCommand(app, main, install); });
-    const std::pair<const char*, ArchivePlace> places[] = {
-        {"Mechanika &A", ArchivePlace::DriveA},
-        {"Mechanika &B", ArchivePlace::DriveB},
-        {"&Pevný disk", ArchivePlace::Directory}};
-    for (const auto& [item, place] : places) {
-        const QString caption = QString::fromUtf8(item);
-        main->wire(QStringLiteral("Systém/Archív/") + caption,
-                   [&app, main, place] { ArchiveCommand(app, place, main); });
-        main->wire(QStringLiteral("Systém/Obnova/") + caption,
-                   [&program, &app, main, place] { RestoreCommand(program, app, place, main); });
-        if (place != ArchivePlace::Directory)
-            main->wire(QStringLiteral("Systém/Obsah diskety/") + caption,
-                       [&app, main, place] {
-                           ShowDirectory(app, QStringLiteral("*.*"), PlaceFolder(place, QString()), main);
-                       });
+    program.wire(command::kNewVersion,
+                 [&app, &program, install] { NewVersionCommand(app, program, install); });
+    struct Place {
+        ArchivePlace place;
+        const char* archive;
+        const char* restore;
+        const char* disk; // nullptr: no diskette to list
+    };
+    const Place places[] = {
+        {ArchivePlace::DriveA, command::kArchiveDriveA, command::kRestoreDriveA, command::kDiskDriveA},
+        {ArchivePlace::DriveB, command::kArchiveDriveB, command::kRestoreDriveB, command::kDiskDriveB},
+        {ArchivePlace::Directory, command::kArchiveDirectory, command::kRestoreDirectory, nullptr}};
+    for (const Place& p : places) {
+        const ArchivePlace place = p.place;
+        program.wire(QString::fromUtf8(p.archive), [&app, main, place] { ArchiveCommand(app, place, main); });
+        program.wire(QString::fromUtf8(p.restore),
+                     [&program, &app, main, place] { RestoreCommand(program, app, place, main); });
+        if (p.disk)
+            program.wire(QString::fromUtf8(p.disk), [&app, main, place] {
+                ShowDirectory(app, QStringLiteral("*.*"), PlaceFolder(place, QString()), main);
+            });
     }
-    main->wire(QStringLiteral("Import/Z pro&gramu Vidora pre DOS"),
-               [&app, main] { ShowDosImport(app, main); });
+    program.wire(command::kImportDos, [&app, main] { ShowDosImport(app, main); });
 }
 
 } // namespace vidoraw
