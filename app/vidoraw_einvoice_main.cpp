@@ -12,8 +12,7 @@
 #include "framework/systemrecord.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/vatrates.h"
-#include "shell/program.h"
-#include "shell/systemd.h"
+#include "shell/programparts.h"
 #include "vouchers/vouchers.h"
 
 #include <QGuiApplication>
@@ -78,11 +77,7 @@ int main(int argc, char** argv) {
     AppContext app;
     app.db = db.get();
     app.registry.setDatabase(db.get());
-    RegisterShellModules(app);
-    RegisterCodeListModules(app);
-    RegisterInvoicingModules(app);
-    RegisterVoucherModules(app);
-    RegisterEInvoiceModules(app);
+    RegisterProgramModules(app);
     RecordReader records(app);
     const double version = records.system(QStringLiteral("VERZIA")).replace(u',', u'.').toDouble();
     if (version < kNewestDataVersion - 1e-9 || version > kNewestDataVersion + 1e-9) {

@@ -9,8 +9,8 @@
 #include "framework/registermodule.h"
 #include "framework/tfbrowse.h"
 #include "invoicing/fakd.h"
-#include "shell/mainwindow.h"
-#include "shell/program.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
 #include "vouchers/vouchertotals.h"
 
 namespace vidoraw {
@@ -55,22 +55,17 @@ void OpenInsurerInvoices(AppContext& app, QWidget* owner) {
 
 } // namespace
 
-void RegisterBillingCommands(Program& program, AppContext& app) {
-    TfHlavny* main = program.mainWindow();
-    main->wire(QStringLiteral("Faktúry/&Faktúry poisťovne"), [&app, main] { OpenInsurerInvoices(app, main); });
-    main->wire(QStringLiteral("Faktúry/Export/Mechanika &A"),
-               [&app, main] { ExportBatches(app, ExportTarget::DriveA, main); });
-    main->wire(QStringLiteral("Faktúry/Export/Mechanika &B"),
-               [&app, main] { ExportBatches(app, ExportTarget::DriveB, main); });
-    main->wire(QStringLiteral("Faktúry/Export/&Pevný disk"),
-               [&app, main] { ExportBatches(app, ExportTarget::Directory, main); });
-    main->wire(QStringLiteral("Import/Import &optických pomôcok (dávky 268, 335)"),
-               [&app, main] { RunOpticalAidImport(app, main); });
-    main->wire(QStringLiteral("Import/Import optických &pomôcok zo súboru CSV"),
-               [&app, main] { RunOpticalAidCsvImport(app, main); });
-    main->wire(QStringLiteral("Import/Import &diagnóz"), [&app, main] { RunDiagnosisImport(app, main); });
-    main->wire(QStringLiteral("Import/Import diag&nóz zo súboru CSV"),
-               [&app, main] { RunDiagnosisCsvImport(app, main); });
+void RegisterBillingCommands(ProgramHooks& program, AppContext& app) {
+    QWidget* main = program.window();
+    program.wire(command::kInsurerInvoices, [&app, main] { OpenInsurerInvoices(app, main); });
+    program.wire(command::kExportDriveA, [&app, main] { ExportBatches(app, ExportTarget::DriveA, main); });
+    program.wire(command::kExportDriveB, [&app, main] { ExportBatches(app, ExportTarget::DriveB, main); });
+    program.wire(command::kExportDirectory,
+                 [&app, main] { ExportBatches(app, ExportTarget::Directory, main); });
+    program.wire(command::kImportAids, [&app, main] { RunOpticalAidImport(app, main); });
+    program.wire(command::kImportAidsCsv, [&app, main] { RunOpticalAidCsvImport(app, main); });
+    program.wire(command::kImportDiagnoses, [&app, main] { RunDiagnosisImport(app, main); });
+    program.wire(command::kImportDiagnosesCsv, [&app, main] { RunDiagnosisCsvImport(app, main); });
 }
 
 } // namespace vidoraw

@@ -6,7 +6,7 @@
 namespace vidoraw {
 
 struct AppContext;
-class Program;
+class ProgramHooks;
 
 // Tells the registry how to make the insurer invoices (15) and the batches (16).
 void RegisterBillingModules(AppContext& app);
@@ -15,6 +15,6 @@ void RegisterBillingModules(AppContext& app);
 InsurerInvoiceTotals InsurerInvoiceTotalsOf(AppContext& app, qint64 invoiceCode,
                                             const VatRates& rates);
 // Puts the insurer invoices and the export on the main menu (after the program was created).
-void RegisterBillingCommands(Program& program, AppContext& app);
+void RegisterBillingCommands(ProgramHooks& program, AppContext& app);
 
 } // namespace vidoraw

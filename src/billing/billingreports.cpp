@@ -10,7 +10,6 @@
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
 #include "reports/reportwriter.h"
-#include "shell/vlastnikd.h"
 #include "vouchers/vouchertotals.h"
 
 #include <QAction>

@@ -5,7 +5,6 @@
 #include "core/safefile.h"
 #include "framework/appcontext.h"
 #include "framework/desktopfile.h"
-#include "shell/vlastnikd.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,6 +9,9 @@
 
 namespace vidoraw {
 
+// The data version a new data directory starts at.
+inline constexpr double kNewestDataVersion = 1.16;
+
 // A field of the system record as text ("" when the table, the record or the field is missing).
 QString SystemField(AppContext& app, const QString& field);
 // A flag of the system record: true for "A".

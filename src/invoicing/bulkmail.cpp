@@ -9,7 +9,6 @@
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
 #include "invoicing/smtptransport.h"
-#include "shell/vlastnikd.h"
 
 #include <QApplication>
 #include <QDir>

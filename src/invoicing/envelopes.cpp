@@ -5,8 +5,7 @@
 #include "framework/tfdbform.h"
 #include "reports/reporttemplates.h"
 #include "reports/reportwriter.h"
-#include "shell/envelopeprinter.h"
-#include "shell/vlastnikd.h"
+#include "invoicing/envelopeprinter.h"
 
 #include <QPointF>
 

@@ -19,7 +19,6 @@
 #include "invoicing/receiptcommands.h"
 #include "invoicing/rounding.h"
 #include "invoicing/sumarm.h"
-#include "shell/vlastnikd.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -8,7 +8,6 @@
 #include "invoicing/invoiceqr.h"
 #include "invoicing/invoicerecords.h"
 #include "reports/reportwriter.h"
-#include "shell/vlastnikd.h"
 
 #include <algorithm>
 #include <cmath>

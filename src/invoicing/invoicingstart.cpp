@@ -4,24 +4,24 @@
 
 #include "invoicing/vatrates.h"
 #include "invoicing/vlastnostm.h"
-#include "shell/mainwindow.h"
-#include "shell/program.h"
-#include "shell/vlastnikd.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
+#include "framework/records.h"
 
 namespace vidoraw {
 
-void RegisterInvoicingStart(Program& program, AppContext& app) {
+void RegisterInvoicingStart(ProgramHooks& program, AppContext& app) {
     program.loadVatRates = [&app] { app.vatRates = VatRatesOfTheRun(app); };
 }
 
-void RegisterInvoicingCommands(Program& program, AppContext& app) {
-    program.mainWindow()->wire(QStringLiteral("Faktúry/Číselníky/P&arametre"), [&app] {
+void RegisterInvoicingCommands(ProgramHooks& program, AppContext& app) {
+    program.wire(command::kInvoicingParameters, [&app] {
         EditInvoicingParameters(app, app.mainWindow);
         const QString flag = OwnerField(app, QStringLiteral("AJSDPH"));
         app.ajsdph = flag.isEmpty() ? QStringLiteral("N") : flag;
     });
     // The invoices open on the newest one.
-    program.mainWindow()->wire(QStringLiteral("Faktúry/Faktúry &všetky"), [&app] {
+    program.wire(command::kInvoices, [&app] {
         RecordModule* invoices = app.registry.module(module::kFak);
         if (!invoices || !invoices->OpenTable())
             return;

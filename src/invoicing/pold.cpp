@@ -6,7 +6,6 @@
 #include "framework/records.h"
 #include "framework/tfbrowse.h"
 #include "invoicing/invoicerecords.h"
-#include "shell/vlastnikd.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

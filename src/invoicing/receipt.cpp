@@ -10,7 +10,6 @@
 #include "invoicing/amountinwords.h"
 #include "invoicing/companynames.h"
 #include "reports/reporttemplates.h"
-#include "shell/vlastnikd.h"
 
 #include <QDir>
 #include <QFile>

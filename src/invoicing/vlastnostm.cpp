@@ -3,7 +3,7 @@
 #include "core/interaction.h"
 #include "core/values.h"
 #include "framework/tfbrowse.h"
-#include "shell/vlastnikd.h"
+#include "framework/ownerrecord.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -7,7 +7,6 @@
 #include "framework/systemrecord.h"
 #include "maintenance/exclusiveaccess.h"
 #include "maintenance/upgradewindow.h"
-#include "shell/systemd.h"
 
 #include <QDate>
 #include <QDir>

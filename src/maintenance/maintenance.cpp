@@ -1,8 +1,11 @@
 #include "maintenance/maintenance.h"
 
 #include "core/engine/table.h"
+#include "core/settings.h"
 #include "core/interaction.h"
 #include "framework/adrarch.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
 #include "maintenance/archive.h"
 #include "maintenance/backup.h"
 #include "maintenance/backupwindow.h"
@@ -12,9 +15,6 @@
 #include "maintenance/newversion.h"
 #include "maintenance/newversiondialog.h"
 #include "maintenance/tfadres.h"
-#include "shell/mainwindow.h"
-#include "core/settings.h"
-#include "shell/program.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -23,12 +23,12 @@ namespace vidoraw {
 
 namespace {
 
-std::function<void()> AfterRestore(Program& program) {
+std::function<void()> AfterRestore(ProgramHooks& program) {
     return [&program] {
         // Data of an older version are brought up to this one; every index is made again.
         if (program.dataVersionCheck)
             program.dataVersionCheck();
-        program.ReindexAll(false);
+        program.reindexAll(false);
     };
 }
 
@@ -56,7 +56,7 @@ void ArchiveCommand(AppContext& app, ArchivePlace place, QWidget* owner) {
     ArchiveData(app, place, directory, owner);
 }
 
-void RestoreCommand(Program& program, AppContext& app, ArchivePlace place, QWidget* owner) {
+void RestoreCommand(ProgramHooks& program, AppContext& app, ArchivePlace place, QWidget* owner) {
     QString directory;
     if (place == ArchivePlace::Directory) {
         if (AskConfirm(QStringLiteral(" Mám naozaj vykonať obnovu súborov z adresára na pevnom "
@@ -75,14 +75,13 @@ void RestoreCommand(Program& program, AppContext& app, ArchivePlace place, QWidg
     RestoreData(app, place, directory, owner, options);
 }
 
-void ShowLastBackup(TfHlavny* main) {
-    main->backupPanel->setText(QLatin1Char(' ') + LastBackupText(BackupFolder()) +
-                               QLatin1Char(' '));
+void ShowLastBackup(ProgramHooks& program) {
+    program.setStatusNote(LastBackupText(BackupFolder()));
 }
 
 // The notice at start when the backups are too old. A new installation has 7 days before it:
 // the day it was first started is kept in the settings.
-void RemindOfBackup(TfHlavny* main) {
+void RemindOfBackup(QWidget* main) {
     IniFile ini(QString::fromLatin1(kMainSettingsFile));
     const QString section = QStringLiteral("ZALOHA");
     const QString key = QStringLiteral("PRVYSTART");
@@ -97,20 +96,18 @@ void RemindOfBackup(TfHlavny* main) {
         ShowNotice(QStringLiteral("Upozornenie"), text, NoticeKind::Warning, main);
 }
 
-void NewVersionCommand(AppContext& app, TfHlavny* main, TfInstnv* window) {
+void NewVersionCommand(AppContext& app, ProgramHooks& program, TfInstnv* window) {
+    QWidget* main = program.window();
     if (!window->ask(main) || !InstallNewVersion(app, window->kind(), window->source(), main))
         return;
     // The installer has taken over: the program ends as after its closing question.
-    if (main->onClose)
-        main->onClose();
-    main->allowClose = false;
-    main->close();
+    program.closeWithoutAsking();
 }
 
 } // namespace
 
-void RegisterMaintenanceCommands(Program& program, AppContext& app) {
-    TfHlavny* main = program.mainWindow();
+void RegisterMaintenanceCommands(ProgramHooks& program, AppContext& app) {
+    QWidget* main = program.window();
     RemoveWorkLeftovers(*app.db);
     program.dataTooNew = [&app, main] { return DataTooNew(app, main); };
     program.dataVersionCheck = [&app, main, started = false]() mutable {
@@ -121,49 +118,52 @@ void RegisterMaintenanceCommands(Program& program, AppContext& app) {
         }
         switch (CheckDataVersion(app, main)) {
         case UpgradeOutcome::Upgraded:
-            return Program::DataCheck::Upgraded;
+            return ProgramHooks::DataCheck::Upgraded;
         case UpgradeOutcome::Failed:
-            return Program::DataCheck::Stop;
+            return ProgramHooks::DataCheck::Stop;
         case UpgradeOutcome::Current:
             break;
         }
-        return Program::DataCheck::Current;
+        return ProgramHooks::DataCheck::Current;
     };
     // Made at start and kept with the main window: it remembers its choice for the run and
     // stores it when the program ends.
     auto* install = new TfInstnv(app, main);
-    main->wire(QStringLiteral("Systém/Nová &verzia ..."),
-               [&app, main, install] { NewVersionCommand(app, main, install); });
-    const std::pair<const char*, ArchivePlace> places[] = {
-        {"Mechanika &A", ArchivePlace::DriveA},
-        {"Mechanika &B", ArchivePlace::DriveB},
-        {"&Pevný disk", ArchivePlace::Directory}};
-    for (const auto& [item, place] : places) {
-        const QString caption = QString::fromUtf8(item);
-        main->wire(QStringLiteral("Systém/Archív/") + caption,
-                   [&app, main, place] { ArchiveCommand(app, place, main); });
-        main->wire(QStringLiteral("Systém/Obnova/") + caption,
-                   [&program, &app, main, place] { RestoreCommand(program, app, place, main); });
-        if (place != ArchivePlace::Directory)
-            main->wire(QStringLiteral("Systém/Obsah diskety/") + caption,
-                       [&app, main, place] {
-                           ShowDirectory(app, QStringLiteral("*.*"), PlaceFolder(place, QString()), main);
-                       });
+    program.wire(command::kNewVersion,
+                 [&app, &program, install] { NewVersionCommand(app, program, install); });
+    struct Place {
+        ArchivePlace place;
+        const char* archive;
+        const char* restore;
+        const char* disk; // nullptr: no diskette to list
+    };
+    const Place places[] = {
+        {ArchivePlace::DriveA, command::kArchiveDriveA, command::kRestoreDriveA, command::kDiskDriveA},
+        {ArchivePlace::DriveB, command::kArchiveDriveB, command::kRestoreDriveB, command::kDiskDriveB},
+        {ArchivePlace::Directory, command::kArchiveDirectory, command::kRestoreDirectory, nullptr}};
+    for (const Place& p : places) {
+        const ArchivePlace place = p.place;
+        program.wire(QString::fromUtf8(p.archive), [&app, main, place] { ArchiveCommand(app, place, main); });
+        program.wire(QString::fromUtf8(p.restore),
+                     [&program, &app, main, place] { RestoreCommand(program, app, place, main); });
+        if (p.disk)
+            program.wire(QString::fromUtf8(p.disk), [&app, main, place] {
+                ShowDirectory(app, QStringLiteral("*.*"), PlaceFolder(place, QString()), main);
+            });
     }
-    ShowLastBackup(main);
-    main->wire(QStringLiteral("Systém/Zálohovať &teraz"), [&app, main] {
+    ShowLastBackup(program);
+    program.wire(command::kBackUpNow, [&app, &program, main] {
         BackUpData(app, main);
-        ShowLastBackup(main);
+        ShowLastBackup(program);
     });
-    main->wire(QStringLiteral("Systém/Zálohy a o&bnova ..."), [&program, &app, main] {
+    program.wire(command::kBackups, [&program, &app, main] {
         TfZalohy window(app, AfterRestore(program), main);
         window.centreOver(main);
         window.showModal();
-        ShowLastBackup(main);
+        ShowLastBackup(program);
     });
-    main->endOfDay = [&app, main] { BackUpAtDayEnd(app, main); };
-    main->wire(QStringLiteral("Import/Z pro&gramu Vidora pre DOS"),
-               [&app, main] { ShowDosImport(app, main); });
+    program.endOfDay = [&app, main] { BackUpAtDayEnd(app, main); };
+    program.wire(command::kImportDos, [&app, main] { ShowDosImport(app, main); });
 }
 
 } // namespace vidoraw

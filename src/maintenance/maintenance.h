@@ -5,10 +5,10 @@
 namespace vidoraw {
 
 struct AppContext;
-class Program;
+class ProgramHooks;
 
 // Wires the "Archív", "Obnova", "Obsah diskety", "Nová verzia" and DOS import commands and the
 // start-up data version check into the program (after Program::create).
-void RegisterMaintenanceCommands(Program& program, AppContext& app);
+void RegisterMaintenanceCommands(ProgramHooks& program, AppContext& app);
 
 } // namespace vidoraw

@@ -12,7 +12,7 @@
 #include "maintenance/leftovers.h"
 #include "maintenance/tabledump.h"
 #include "maintenance/workwindow.h"
-#include "shell/systemd.h"
+#include "framework/systemrecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "setup/firstday.h"
 
 #include "core/interaction.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
 #include "framework/records.h"
 #include "framework/referencedata.h"
 #include "setup/setupsteps.h"
-#include "shell/mainwindow.h"
-#include "shell/program.h"
 
 #include <QApplication>
 
@@ -66,14 +66,13 @@ void RunFirstDay(AppContext& app, QWidget* owner, const DemoMaker& makeDemo) {
         RunShopSetup(app, owner);
 }
 
-void RegisterFirstDay(Program& program, AppContext& app, DemoMaker makeDemo) {
+void RegisterFirstDay(ProgramHooks& program, AppContext& app, DemoMaker makeDemo) {
     program.firstStart = [&program, &app, makeDemo] {
-        RunFirstDay(app, program.mainWindow(), makeDemo);
+        RunFirstDay(app, program.window(), makeDemo);
         if (program.loadVatRates)
             program.loadVatRates();
     };
-    program.mainWindow()->wire(QStringLiteral("Systém/Úvodné &nastavenie prevádzky ..."),
-                               [&program, &app] { RunShopSetup(app, program.mainWindow()); });
+    program.wire(command::kShopSetup, [&program, &app] { RunShopSetup(app, program.window()); });
 }
 
 } // namespace vidoraw

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace vidoraw {
 
-class Program;
+class ProgramHooks;
 
 // What a new shop needs without any window: the reference code lists in its tables.
 [[nodiscard]] bool PrepareNewShop(AppContext& app, QString* error);
@@ -24,6 +24,6 @@ void RunFirstDay(AppContext& app, QWidget* owner, const DemoMaker& makeDemo);
 void RunShopSetup(AppContext& app, QWidget* owner);
 
 // The first start of the program and the command "Úvodné nastavenie prevádzky ...".
-void RegisterFirstDay(Program& program, AppContext& app, DemoMaker makeDemo);
+void RegisterFirstDay(ProgramHooks& program, AppContext& app, DemoMaker makeDemo);
 
 } // namespace vidoraw

@@ -11,8 +11,8 @@
 #include "invoicing/identifiers.h"
 #include "invoicing/numberseries.h"
 #include "invoicing/vatrates.h"
-#include "shell/vlastnikd.h"
 #include "vouchers/poskytovatelf.h"
+#include "framework/ownerrecord.h"
 
 #include <QComboBox>
 #include <QDate>

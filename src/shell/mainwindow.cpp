@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "core/interaction.h"
+#include "framework/commandnames.h"
 #include "framework/helppages.h"
 #include "framework/menuletters.h"
 #include "framework/tfbrowse.h"
@@ -77,10 +78,11 @@ QAction* TfHlavny::add(QMenu* menu, const QString& path, const QString& caption,
     auto* a = menu->addAction(caption);
     a->setEnabled(false);
     a->setStatusTip(QString(caption).remove('&').trimmed());
-    commands_.insert(path, a);
-    order_ << path;
+    const QString name = CommandName(path);
+    commands_.insert(name, a);
+    order_ << name;
     if (listModule > 0) {
-        listOf_.insert(path, listModule);
+        listOf_.insert(name, listModule);
         connect(a, &QAction::triggered, this, [this, listModule] { openList(listModule); });
     }
     return a;
@@ -117,7 +119,7 @@ void TfHlavny::buildMenus() {
     add(m, "Systém/O pro&grame ...", QStringLiteral("O pro&grame ..."));
     m->addSeparator();
     add(m, "Systém/&Koniec", QStringLiteral("&Koniec"));
-    wire("Systém/&Koniec", [this] { close(); });
+    wire(command::kQuit, [this] { close(); });
 
     // Clients.
     m = bar->addMenu(QStringLiteral("&Klienti"));
@@ -221,7 +223,7 @@ void TfHlavny::buildMenus() {
     // Help: the manual's contents (F1 in a window opens that window's page).
     m = bar->addMenu(QStringLiteral("&Pomoc"));
     add(m, "Pomoc/&Príručka", QStringLiteral("&Príručka\tF1"));
-    wire("Pomoc/&Príručka", [this] { ShowHelp(this); });
+    wire(command::kManual, [this] { ShowHelp(this); });
 
     // The commands with a hint of their own; the others show their caption.
     const std::pair<const char*, const char*> hints[] = {
@@ -238,7 +240,7 @@ void TfHlavny::buildMenus() {
         {"Číselníky/Uží&vatelia", "Zoznam užívateľov"},
     };
     for (const auto& [path, hint] : hints)
-        commands_.value(QString::fromUtf8(path))->setStatusTip(QString::fromUtf8(hint));
+        command(QString::fromUtf8(path))->setStatusTip(QString::fromUtf8(hint));
 
     for (QAction* a : bar->actions())
         RouteMenuLetters(a->menu());
@@ -246,9 +248,12 @@ void TfHlavny::buildMenus() {
 }
 
 void TfHlavny::wire(const QString& path, std::function<void()> run) {
-    QAction* a = commands_.value(path);
-    if (!a)
+    QAction* a = command(path);
+    if (!a) {
+        unknown_ << path;
+        Q_ASSERT_X(false, "TfHlavny::wire", qPrintable(QStringLiteral("no menu command ") + path));
         return;
+    }
     disconnect(a, &QAction::triggered, nullptr, nullptr);
     connect(a, &QAction::triggered, this, [run] { run(); });
     a->setEnabled(true);

@@ -18,10 +18,15 @@ class TfHlavny : public QMainWindow {
 public:
     explicit TfHlavny(AppContext& app);
 
-    // Commands by their menu path ("Systém/&Reindexácia ..."): wiring one enables it.
-    QAction* command(const QString& path) const { return commands_.value(path); }
+    // Commands by their menu path without menu letters (framework/commandnames.h); a path
+    // given with its letters ("Systém/&Reindexácia ...") finds the same command. Wiring one
+    // enables it; wiring a path the menus lack is a programming error: a debug build stops
+    // there, and the path is kept for the tests (unknownCommands).
+    QAction* command(const QString& path) const { return commands_.value(CommandName(path)); }
     void wire(const QString& path, std::function<void()> run);
     QStringList commandPaths() const { return order_; }
+    QStringList unknownCommands() const { return unknown_; }
+    static QString CommandName(QString path) { return path.remove(u'&'); }
     // Opens the list of module n (enabled when the registry can make the module).
     void openList(int moduleNumber);
     // Re-checks which "open list" commands the registry can serve.
@@ -54,6 +59,7 @@ private:
     QHash<QString, QAction*> commands_;
     QHash<QString, int> listOf_;
     QStringList order_;
+    QStringList unknown_;
 };
 
 } // namespace vidoraw

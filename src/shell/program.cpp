@@ -4,6 +4,7 @@
 #include "core/engine/tableops.h"
 #include "core/settings.h"
 #include "core/values.h"
+#include "framework/commandnames.h"
 #include "framework/desktopfile.h"
 #include "framework/filter1d.h"
 #include "framework/filterd.h"
@@ -87,6 +88,10 @@ bool Program::create(const QString& dataDirectory, QString* error) {
     app_.reports.setReportFileName(ReportWriter::DefaultReportFileName());
     window_ = std::make_unique<TfHlavny>(app_);
     window_->onClose = [this] { end(); };
+    window_->endOfDay = [this] {
+        if (endOfDay)
+            endOfDay();
+    };
     loadColours();
     if (loadVatRates)
         loadVatRates();
@@ -96,20 +101,36 @@ bool Program::create(const QString& dataDirectory, QString* error) {
         return false;
     }
     window_->refreshCommands();
-    window_->wire(QStringLiteral("Systém/&Reindexácia ..."), [this] { ReindexAll(true); });
-    window_->wire(QStringLiteral("Systém/V&lastník ..."), [this] { EditOwnerRecord(app_); });
-    window_->wire(QStringLiteral("Systém/Na&stavenia ..."), [this] { commandSettings(); });
-    window_->wire(QStringLiteral("Systém/&Font ..."), [this] { commandFonts(); });
-    window_->wire(QStringLiteral("Systém/Farby &prvkov"), [this] { commandFieldColours(); });
-    window_->wire(QStringLiteral("Systém/Farby pre &zoznamy ..."), [this] { commandListColours(); });
-    window_->wire(QStringLiteral("Systém/O pro&grame ..."), [this] { commandAbout(); });
-    window_->wire(QStringLiteral("Systém/Popis zmien ..."), [this] { commandChanges(); });
-    window_->wire(QStringLiteral("Systém/O&kraje stránky ..."),
-                  [this] { EditPageMargins(app_, window_.get()); });
+    wire(command::kReindex, [this] { ReindexAll(true); });
+    wire(command::kOwner, [this] { EditOwnerRecord(app_); });
+    wire(command::kSettings, [this] { commandSettings(); });
+    wire(command::kFont, [this] { commandFonts(); });
+    wire(command::kFieldColours, [this] { commandFieldColours(); });
+    wire(command::kListColours, [this] { commandListColours(); });
+    wire(command::kAbout, [this] { commandAbout(); });
+    wire(command::kChanges, [this] { commandChanges(); });
+    wire(command::kPageMargins, [this] { EditPageMargins(app_, window_.get()); });
     return true;
 }
 
 void Program::start() { startTimer_.start(); }
+
+void Program::wire(const QString& command, std::function<void()> run) {
+    window_->wire(command, std::move(run));
+}
+
+QWidget* Program::window() const { return window_.get(); }
+
+void Program::setStatusNote(const QString& text) {
+    window_->backupPanel->setText(QLatin1Char(' ') + text + QLatin1Char(' '));
+}
+
+void Program::closeWithoutAsking() {
+    if (window_->onClose)
+        window_->onClose();
+    window_->allowClose = false;
+    window_->close();
+}
 
 void Program::loadWriterSettings() {
     app_.reports.applySettings(ReportSettingsOf(app_));

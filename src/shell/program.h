@@ -2,6 +2,7 @@
 // The running program: its create step, the start sequence (login, data version, run state,
 // reindexing), reindexing all tables, and the end.
 #include "framework/appcontext.h"
+#include "framework/programhooks.h"
 
 #include <QObject>
 #include <QTimer>
@@ -15,7 +16,7 @@ namespace vidoraw {
 
 class TfHlavny;
 
-class Program : public QObject {
+class Program : public QObject, public ProgramHooks {
     Q_OBJECT
 public:
     explicit Program(AppContext& app);
@@ -43,19 +44,12 @@ public:
     TfHlavny* mainWindow() const { return window_.get(); }
     Database* database() const { return db_.get(); }
 
-    // Steps that later parts of the program plug in.
-    std::function<bool()> login;              // false: the program ends at once
-    // The data version check: Upgraded (then all is reindexed), or Stop when the data cannot
-    // be used as they are (a failed upgrade step): the program ends at once.
-    enum class DataCheck { Current, Upgraded, Stop };
-    std::function<DataCheck()> dataVersionCheck;
-    std::function<bool()> dataTooNew;         // true: the program ends at once
-    std::function<QStringList()> loggedInUsers;
-    // Loads the VAT rates in force into the context (the create step runs it).
-    std::function<void()> loadVatRates;
-    // A shop's first day: runs at the end of the start sequence while the shop is not set up
-    // (data created by this start, or no owner's name, IČO nor insurer yet).
-    std::function<void()> firstStart;
+    // ProgramHooks
+    void wire(const QString& command, std::function<void()> run) override;
+    QWidget* window() const override;
+    bool reindexAll(bool ask) override { return ReindexAll(ask); }
+    void closeWithoutAsking() override;
+    void setStatusNote(const QString& text) override;
 
     // The create step found no data and made them.
     bool createdNewData() const { return newData_; }

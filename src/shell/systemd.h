@@ -18,9 +18,6 @@ public:
     QLineEdit* eMenoFont = nullptr;
 };
 
-// The data version a new data directory starts at.
-inline constexpr double kNewestDataVersion = 1.16;
-
 // Makes sure SYSTEM.DB holds its record (a new data directory gets data version 1.16, run
 // state "A", owner number 1). False with a notice when the tables cannot be made.
 bool EnsureSystemRecord(AppContext& app);

@@ -1,6 +1,7 @@
 #pragma once
 // Module 24: the owner records (VLASTN.DB), the shop's own data; the program works with the
 // record whose KOD is the system record's owner number.
+#include "framework/ownerrecord.h"
 #include "framework/records.h"
 #include "framework/tfdbform.h"
 
@@ -27,10 +28,6 @@ protected:
 // Makes sure the owner record named by the system record exists (a new data directory gets
 // owner record 1 with the invoicing defaults).
 bool EnsureOwnerRecord(AppContext& app);
-// Writes fields of the program's owner record in one change under the write lock; false after
-// the save message (shown over owner).
-bool WriteOwnerFields(AppContext& app, const QList<std::pair<QString, QVariant>>& values,
-                      QWidget* owner = nullptr);
 // The owner command: edit the program's owner record. Answers 1 when saved.
 int EditOwnerRecord(AppContext& app);
 

@@ -2,7 +2,6 @@
 
 #include "core/base/codepage.h"
 #include "core/interaction.h"
-#include "shell/systemd.h"
 #include "users/tfheslo.h"
 
 #include <QApplication>

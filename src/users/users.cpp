@@ -3,8 +3,8 @@
 #include "core/values.h"
 #include "framework/registermodule.h"
 #include "framework/tfdbform.h"
-#include "shell/mainwindow.h"
-#include "shell/program.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
 #include "users/programpassword.h"
 #include "users/uzivd.h"
 
@@ -12,14 +12,13 @@ namespace vidoraw {
 
 void RegisterUserModules(AppContext& app) { RegisterModule<TfUzivd>(app); }
 
-void RegisterUsers(Program& program, AppContext& app) {
+void RegisterUsers(ProgramHooks& program, AppContext& app) {
     program.login = [&app] { return CheckProgramPassword(app, app.mainWindow); };
     program.loggedInUsers = [&app] {
         const QString users = LoggedInUsers(app);
         return users.isEmpty() ? QStringList() : QStringList{users};
     };
-    program.mainWindow()->wire(QStringLiteral("Systém/Zmena &hesla ..."),
-                               [&app] { ChangeProgramPassword(app, app.mainWindow); });
+    program.wire(command::kPassword, [&app] { ChangeProgramPassword(app, app.mainWindow); });
 }
 
 QString UserDisplayName(AppContext& app, const QString& userCode) {

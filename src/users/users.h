@@ -5,13 +5,13 @@
 namespace vidoraw {
 
 struct AppContext;
-class Program;
+class ProgramHooks;
 
 // Tells the registry how to make module 19.
 void RegisterUserModules(AppContext& app);
 // Plugs the password question into the start, the logged-in users into the reindexing and
 // the password change into the main menu (after the program was created).
-void RegisterUsers(Program& program, AppContext& app);
+void RegisterUsers(ProgramHooks& program, AppContext& app);
 // Title, first name and surname of a user ("" for an unknown code).
 QString UserDisplayName(AppContext& app, const QString& userCode);
 // The other users marked as logged in ("Meno Priezvisko | ..."); "" when none, or when the

@@ -1,8 +1,8 @@
 #include "vouchers/vouchers.h"
 
 #include "framework/registermodule.h"
-#include "shell/mainwindow.h"
-#include "shell/program.h"
+#include "framework/commandnames.h"
+#include "framework/programhooks.h"
 #include "vouchers/cispoud.h"
 #include "vouchers/dgd.h"
 #include "vouchers/lekard.h"
@@ -28,8 +28,8 @@ void RegisterVoucherModules(AppContext& app) {
     RegisterModule<TfCispoud>(app);
 }
 
-void RegisterVoucherCommands(Program& program, AppContext& app) {
-    program.mainWindow()->wire(QStringLiteral("Faktúry/&Poskytovateľ"), [&app] {
+void RegisterVoucherCommands(ProgramHooks& program, AppContext& app) {
+    program.wire(command::kProvider, [&app] {
         TfPoskytovatelf dialog(app, app.mainWindow);
         dialog.centreOver(app.mainWindow);
         dialog.showModal();

@@ -67,7 +67,7 @@ void TestBillingForms::invoiceChecksInOrder() {
     QFETCH(QString, title);
     QFETCH(int, focus);
     BillingFixture f;
-    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(module::kFaktura));
     QVERIFY(m);
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfFakturad>(d);
@@ -115,7 +115,7 @@ void TestBillingForms::invoiceChecksInOrder() {
 void TestBillingForms::invoiceDuplicateNumber() {
     BillingFixture f;
     f.addInvoice(1, "F1", "1", "2007");
-    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(module::kFaktura));
     QVERIFY(FindByKey(m->table(), "KOD", 1));
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfFakturad>(d);
@@ -170,7 +170,7 @@ void TestBillingForms::invoiceDeletionTakesBatchesAndVouchers() {
     f.addVoucher(1, 1, 1);
     f.addVoucher(2, 1, 2);
     f.addVoucher(3, 2, 3);
-    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(module::kFaktura));
     QVERIFY(FindByKey(m->table(), "KOD", 1));
     TfBrowse browser(f.app);
     f.ui.queueDialog([&](QDialog& d) {
@@ -183,7 +183,7 @@ void TestBillingForms::invoiceDeletionTakesBatchesAndVouchers() {
     f.ui.queueDialog([&](QDialog& d) { QTRY_VERIFY(!d.isVisible()); });
     for (int a : answers)
         f.ui.queueAnswer(a);
-    browser.Browse(15, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kFaktura, TfBrowse::DefaultButtons(), false);
     QCOMPARE(f.ui.questions, questions);
     QCOMPARE(f.count(15), deleted ? 1 : 2);
     QCOMPARE(f.count(16), deleted ? 1 : 3);
@@ -222,7 +222,7 @@ void TestBillingForms::bulkDeletion() {
         f.addBatch(i, i, 1);
         f.addVoucher(i, i, i);
     }
-    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(module::kFaktura));
     if (!filter.isEmpty())
         QVERIFY(m->applyFilterText(filter, filter));
     f.ui.queueDialog([&](QDialog& d) {
@@ -270,7 +270,7 @@ void TestBillingForms::periodStatisticsReadNumbers() {
     QCOMPARE(c.batches, 3);
     QCOMPARE(c.vouchers, 4);
 
-    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(15));
+    auto* m = dynamic_cast<TfFakturad*>(f.app.registry.module(module::kFaktura));
     QVERIFY(FindByKey(m->table(), "KOD", 2));
     f.ui.queueDialog([&](QDialog& d) {
         auto& mr = As<TfMesrok>(d);
@@ -363,7 +363,7 @@ void TestBillingForms::batchDeletionAsksForVouchers() {
 
     // The list of all batches.
     f.ui.clear();
-    auto* m = dynamic_cast<TfDavkad*>(f.app.registry.module(16));
+    auto* m = dynamic_cast<TfDavkad*>(f.app.registry.module(module::kDavka));
     QVERIFY(FindByKey(m->table(), "KOD", 2));
     TfBrowse browser(f.app);
     f.ui.queueDialog([&](QDialog& d) {
@@ -376,7 +376,7 @@ void TestBillingForms::batchDeletionAsksForVouchers() {
     f.ui.queueDialog([&](QDialog& d) { QTRY_VERIFY(!d.isVisible()); });
     f.ui.queueAnswer(1);
     f.ui.queueAnswer(answer);
-    browser.Browse(16, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kDavka, TfBrowse::DefaultButtons(), false);
     QCOMPARE(f.ui.questions.last(),
              QString("Dávka obsahuje 1 poukazov. Mám ich vymazať spolu s dávkou?"));
     QCOMPARE(f.count(16), answer ? 0 : 2);
@@ -389,7 +389,7 @@ void TestBillingForms::batchFormNeverDuplicatesNumbers() {
     f.addInvoice(1, "F1", "1", "2007");
     f.addBatch(1, 1, 1);
     f.addBatch(2, 1, 2);
-    auto* m = dynamic_cast<TfDavkad*>(f.app.registry.module(16));
+    auto* m = dynamic_cast<TfDavkad*>(f.app.registry.module(module::kDavka));
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfDavkad>(d);
         form.eKodfa->setText("1");
@@ -472,7 +472,7 @@ void TestBillingForms::twoWorkstationsNeverShareABatchNumber() {
 // description is told but still saved, stored zeros show empty.
 void TestBillingForms::frequentVoucherLines() {
     BillingFixture f;
-    auto* m = dynamic_cast<TfCispoud*>(f.app.registry.module(18));
+    auto* m = dynamic_cast<TfCispoud*>(f.app.registry.module(module::kCispou));
     QVERIFY(m && m->OpenTable());
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfCispoud>(d);

@@ -202,7 +202,7 @@ void TestBillingReports::aidListRowsAndPages() {
                   {"MJ", "ks"}, {"VYROBCA", "SK"}, {"KRAJINA", "703"}, {"OBMEDZ", "1 ks/rok"},
                   {"CENAMF", "12,5"}, {"CENAPOI", "11"}, {"CENA", "12,34"}, {"DPH", "20"}});
     f.addRow(13, {{"KOD", "3"}, {"KODPOM", "10001"}, {"NAZOV", "Lupa"}, {"CENA", "30"}});
-    RecordModule* m = f.app.registry.module(13);
+    RecordModule* m = f.app.registry.module(module::kOptpom);
     Table& aids = m->table();
     QVERIFY(aids.setOrder(order));
     if (!filter.isEmpty()) {

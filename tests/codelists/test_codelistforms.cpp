@@ -115,7 +115,7 @@ void TestCodeListForms::addCopyEditShowDelete() {
         QTRY_VERIFY(!form.isVisible());
     });
     f.ui.queueAnswer(1);
-    QVERIFY(!browser.Browse(12, TfBrowse::DefaultButtons(), false));
+    QVERIFY(!browser.Browse(module::kStat, TfBrowse::DefaultButtons(), false));
     QCOMPARE(f.ui.questions, QStringList({"Mám naozaj zmazať tento záznam ?"}));
     QCOMPARE(m.table().recordCount(), 2);
     QVERIFY(!FindByKey(m.table(), "SKRATKA", "PL"));

@@ -26,7 +26,7 @@ void TestCodeListLookups::pickListClosedWithBackKeepsTheForm() {
     CodeListsFixture f;
     f.seed();
     auto& m = f.module<TfOsobad>(20);
-    Table& posts = f.app.registry.module(5)->table();
+    Table& posts = f.app.registry.module(module::kPsc)->table();
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfOsobad>(d);
         form.ePriezvisk->setText("Nováková");
@@ -115,7 +115,7 @@ void TestCodeListLookups::insertOrF7PicksFromTheList() {
     CodeListsFixture f;
     f.seed();
     auto& m = f.module<TfObecd>(6);
-    Table& districts = f.app.registry.module(7)->table();
+    Table& districts = f.app.registry.module(module::kOkres)->table();
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfObecd>(d);
         form.eNazov->setText("Kamenec");
@@ -138,7 +138,7 @@ void TestCodeListLookups::insertOrF7PicksFromTheList() {
         b.commandPick();
     });
     f.ui.queueDialog([&](QDialog& d) {
-        Table& posts = f.app.registry.module(5)->table();
+        Table& posts = f.app.registry.module(module::kPsc)->table();
         QVERIFY(FindByKey(posts, "PSC", "04001"));
         As<TfBrowse>(d).commandPick();
     });

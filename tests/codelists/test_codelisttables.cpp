@@ -140,7 +140,7 @@ void TestCodeListTables::municipalityList() {
         QVERIFY2(labels.contains("Názov obce:") && labels.contains("PSČ:"),
                  qPrintable(labels.join(',')));
     });
-    browser.Browse(6, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kObce, TfBrowse::DefaultButtons(), false);
     QVERIFY(f.ui.verifyNoSurprises());
 }
 

@@ -377,8 +377,8 @@ void TestRecordForm::registryKeepsAndReleases() {
     QVERIFY(a);
     QCOMPARE(f.app.registry.EnsureModule(kFruit), a);
     QCOMPARE(f.app.registry.ModuleIndex(kFruit), 0);
-    QVERIFY(!f.app.registry.EnsureModule(57));
-    QVERIFY(!f.app.registry.EnsureModule(9)); // no factory yet
+    QVERIFY(!f.app.registry.EnsureModule(module::kEfaktura));
+    QVERIFY(!f.app.registry.EnsureModule(module::kDg)); // no factory yet
     QCOMPARE(f.app.registry.ModuleIndex(0), -1);
     a->OpenTable();
     f.app.registry.ReleaseAll();

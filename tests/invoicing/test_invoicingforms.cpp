@@ -226,7 +226,7 @@ void TestInvoicingForms::bankCodeOfAccountPickedFromTheList() {
     InvoicingFixture f;
     Seed(f);
     auto& m = f.module<TfUcetd>(29);
-    Table& banks = f.module(28).table();
+    Table& banks = f.module(module::kKodb).table();
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfUcetd>(d);
         form.eUcet->setText("TB1");

@@ -250,7 +250,7 @@ void TestInvoicingTables::seriesListShowsTheNextNumber() {
     QVERIFY(f.addRow(37, {{"KOD", "3"}, {"OZNACENIE", "Nepoužitý"}, {"POUZI", "A"},
                           {"PREFIX", "X"}, {"POCITADLO", "1"}, {"POCMIEST", "2"}}));
     QVERIFY(f.addRow(37, {{"KOD", "4"}, {"OZNACENIE", "Bez spôsobu"}, {"POCITADLO", "1"}}));
-    Table& t = f.module(37).table();
+    Table& t = f.module(module::kCisrad).table();
     QStringList samples;
     for (t.first(); !t.eof(); t.next())
         samples << t.field("UKAZKA").asString();

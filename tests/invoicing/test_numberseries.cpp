@@ -86,7 +86,7 @@ void TestNumberSeries::nextInvoiceNumber() {
     for (int i = 0; i < invoices.size(); ++i)
         QVERIFY(f.addRow(35, {{"KOD", QString::number(i + 1)}, {"CISFAKTU", invoices[i]}}));
     // A filter on the invoice list hides nothing from the scan.
-    Table& list = f.module(35).table();
+    Table& list = f.module(module::kFak).table();
     QVERIFY(list.setFilterText("CISFAKTU = 'nič'"));
     list.setFiltered(true);
     QCOMPARE(NextInvoiceNumber(f.app), proposal);
@@ -98,7 +98,7 @@ void TestNumberSeries::nextInvoiceNumber() {
 
 void TestNumberSeries::noSeriesNoProposal() {
     InvoicingFixture f;
-    Table& t = f.module(37).table();
+    Table& t = f.module(module::kCisrad).table();
     {
         WriteLock lock(*f.app.db);
         QVERIFY(lock.ok() && FindByKey(t, "KOD", 1) && t.remove() && lock.commit());
@@ -180,7 +180,7 @@ void TestNumberSeries::twoWorkstationsNeverShareANumber() {
     QFETCH(QString, mode);
     InvoicingFixture f;
     QVERIFY(f.setFields(37, 1, {{"POUZI", mode}, {"PREFIX", "2008/"}}));
-    f.module(35); // the invoice table exists before the workstations start
+    f.module(module::kFak); // the invoice table exists before the workstations start
     const int workers = 3, each = 30;
     std::vector<std::unique_ptr<QProcess>> running;
     for (int i = 0; i < workers; ++i) {
@@ -195,7 +195,7 @@ void TestNumberSeries::twoWorkstationsNeverShareANumber() {
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
     }
-    Table& t = f.module(35).table();
+    Table& t = f.module(module::kFak).table();
     t.refresh();
     QStringList numbers;
     for (t.first(); !t.eof(); t.next())

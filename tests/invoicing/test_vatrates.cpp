@@ -70,7 +70,7 @@ void TestVatRates::ratesAt() {
     QFETCH(QDate, date);
     InvoicingFixture f;
     AddLevels(f, levels);
-    Table& t = f.module(30).table();
+    Table& t = f.module(module::kDane).table();
     QVERIFY(t.setOrder("KOD"));
     t.last();
     QTEST(Text(VatRatesAt(f.app, date)), "rates");

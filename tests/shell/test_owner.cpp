@@ -37,14 +37,14 @@ void TestOwner::checksInOrder() {
     ShellFixture f;
     RegisterCodeListModules(f.app);
     // Another owner already has the IČO 99999999; the post office list knows 94901.
-    auto* owners = dynamic_cast<TfVlastnikd*>(f.app.registry.module(24));
+    auto* owners = dynamic_cast<TfVlastnikd*>(f.app.registry.module(module::kVlastn));
     QVERIFY(owners && owners->OpenTable());
     Table& t = owners->table();
     QVERIFY(t.append());
     t.field("KOD").setValue(2);
     t.field("ICO").setAsString("99999999");
     QVERIFY(t.post());
-    auto* posts = dynamic_cast<TfDbForm*>(f.app.registry.module(5));
+    auto* posts = dynamic_cast<TfDbForm*>(f.app.registry.module(module::kPsc));
     QVERIFY(posts && posts->OpenTable());
     QVERIFY(posts->table().append());
     posts->table().field("PSC").setAsString("94901");

@@ -19,7 +19,7 @@ const QString kMargins = QStringLiteral("Systém/O&kraje stránky ...");
 const QString kWrongNumber = QStringLiteral(" Nesprávne desatinné číslo! ");
 
 TfPosunzd& Offsets(ShellFixture& f) {
-    auto* m = dynamic_cast<TfPosunzd*>(f.app.registry.module(25));
+    auto* m = dynamic_cast<TfPosunzd*>(f.app.registry.module(module::kPosuny));
     Q_ASSERT(m);
     m->OpenTable();
     return *m;

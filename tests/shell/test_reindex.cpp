@@ -70,7 +70,7 @@ void TestReindex::refusedWhileAnotherProgramHasTheData() {
 
 void TestReindex::answeringNoDoesNothing() {
     ShellFixture f;
-    f.app.registry.EnsureModule(24);
+    f.app.registry.EnsureModule(module::kVlastn);
     f.ui.queueAnswer(0);
     QVERIFY(f.run("Systém/&Reindexácia ..."));
     QCOMPARE(f.ui.takeNoticeTexts(), QStringList());
@@ -88,7 +88,7 @@ void TestReindex::failedTableNamed() {
     QFETCH(bool, atStart);
     ShellFixture f;
     QVERIFY(f.created);
-    QVERIFY(f.app.registry.module(47)->OpenTable());
+    QVERIFY(f.app.registry.module(module::kPoukazv)->OpenTable());
     {
         OutsideWriter damage(*f.app.db);
         QVERIFY2(damage.exec("DROP INDEX \"POUKAZ__0_PRIMARY\"") &&

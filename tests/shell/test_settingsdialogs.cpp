@@ -348,7 +348,7 @@ void TestSettingsDialogs::rowPainting() {
         b.commandBack();
     });
     TfBrowse browser(f.app);
-    browser.Browse(8, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kTitul, TfBrowse::DefaultButtons(), false);
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0], Cell(QColor(247, 247, 255), QColor(0, 0, 128))); // pair 1
     QCOMPARE(rows[1], Cell(QColor(196, 196, 255), QColor(0, 128, 0))); // pair 2
@@ -411,7 +411,7 @@ void TestSettingsDialogs::currentRowIsPaintedBlue() {
         b.commandBack();
     });
     TfBrowse browser(f.app);
-    browser.Browse(8, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kTitul, TfBrowse::DefaultButtons(), false);
     QVERIFY(!shot.isNull());
     // A pixel near the right end of a cell, clear of its text.
     auto probe = [&](const QRect& r) {
@@ -433,7 +433,7 @@ void TestSettingsDialogs::clickedRowBecomesCurrentRecord() {
         b.commandBack();
     });
     TfBrowse browser(f.app);
-    browser.Browse(8, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kTitul, TfBrowse::DefaultButtons(), false);
     QCOMPARE(edited, QString("Dušek"));
 }
 

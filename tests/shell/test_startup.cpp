@@ -50,7 +50,7 @@ void TestStartup::runState() {
     ShellFixture f;
     QVERIFY(f.created);
     QVERIFY(SetRunState(f.app, found));
-    QVERIFY(f.app.registry.module(8));
+    QVERIFY(f.app.registry.module(module::kTitul));
     if (answer != -2)
         f.ui.queueAnswer(answer);
     QVERIFY(f.program->runStartSequence());
@@ -102,7 +102,7 @@ void TestStartup::anotherWorkstationRunning() {
     other.start(QStringLiteral(ENGINE_WORKER), {"open", f.dataDir.path()});
     QVERIFY(other.waitForReadyRead(20000));
     QVERIFY(other.readAll().contains("READY"));
-    QVERIFY(f.app.registry.module(8));
+    QVERIFY(f.app.registry.module(module::kTitul));
     QVERIFY(f.program->runStartSequence());
     QVERIFY(f.ui.questions.isEmpty());
     QVERIFY(!Reindexed(f));

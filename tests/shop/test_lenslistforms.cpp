@@ -115,13 +115,13 @@ void TestLensListForms::acceptedSaves() {
         QCOMPARE(m.EditRecord(), 1);
     }
     // Lists that only refuse duplicates take an empty name once.
-    TfDbForm& adjustments = f.module(40);
+    TfDbForm& adjustments = f.module(module::kUprava);
     f.ui.queueDialog([](QDialog& d) { Form(d).pressOk(); });
     QCOMPARE(adjustments.AddRecord(), 1);
     QVERIFY(FindByKey(adjustments.table(), "KOD", 3));
     QCOMPARE(adjustments.table().field("NAZOV").asString(), QString());
     // A dioptre range keeps its free texts.
-    TfDbForm& dioptres = f.module(42);
+    TfDbForm& dioptres = f.module(module::kDiop);
     f.ui.queueDialog([](QDialog& d) {
         TfDbForm& form = Form(d);
         Type(form, {"NAZOV= Plus ", "DIOPOD1=+0,25", "DIOPDO1=+4,00", "DIOPOD2=", "DIOPDO2=",
@@ -229,7 +229,7 @@ void TestLensListForms::lookupsFillTheirNames() {
     ShopFixture f;
     f.seed();
     // The assortment: a short aid code is padded and shows the aid's name and supplement.
-    auto& assortment = dynamic_cast<TfSortimd&>(f.module(43));
+    auto& assortment = dynamic_cast<TfSortimd&>(f.module(module::kSortim));
     f.ui.queueDialog([](QDialog& d) {
         auto& form = As<TfSortimd>(d);
         QCOMPARE(QApplication::focusWidget(), form.eKodp);
@@ -255,8 +255,8 @@ void TestLensListForms::lookupsFillTheirNames() {
     QCOMPARE(assortment.ShowRecord(), 0);
 
     // The contact-lens type: the supplier picked with F7 fills code and name.
-    auto& types = dynamic_cast<TfTypksd&>(f.module(56));
-    Table& suppliers = f.app.registry.module(44)->table();
+    auto& types = dynamic_cast<TfTypksd&>(f.module(module::kTypks));
+    Table& suppliers = f.app.registry.module(module::kFirmao)->table();
     f.ui.queueDialog([](QDialog& d) {
         auto& form = As<TfTypksd>(d);
         form.eNazov->setText("Ročné");
@@ -282,7 +282,7 @@ void TestLensListForms::lookupsFillTheirNames() {
     QCOMPARE(types.ShowRecord(), 0);
 
     // The supplier: the post office comes with the postal code.
-    auto& firms = dynamic_cast<TfFirmaod&>(f.module(44));
+    auto& firms = dynamic_cast<TfFirmaod&>(f.module(module::kFirmao));
     f.ui.queueDialog([](QDialog& d) {
         auto& form = As<TfFirmaod>(d);
         form.eNazov->setText("Tretia");

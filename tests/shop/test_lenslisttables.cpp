@@ -134,7 +134,7 @@ void TestLensListTables::tablesAndLists() {
 void TestLensListTables::contactLensListShowsTheSupplier() {
     ShopFixture f;
     f.seed();
-    TfDbForm& m = f.module(56);
+    TfDbForm& m = f.module(module::kTypks);
     TfBrowse browser(f.app);
     f.ui.queueDialog([&](QDialog& d) {
         auto& b = As<TfBrowse>(d);
@@ -146,7 +146,7 @@ void TestLensListTables::contactLensListShowsTheSupplier() {
         QCOMPARE(shown, QStringList({"Lens Juh", "Optika Sever"}));
         b.commandBack();
     });
-    browser.Browse(56, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kTypks, TfBrowse::DefaultButtons(), false);
     QCOMPARE(m.table().recordCount(), 2);
     QVERIFY(f.ui.verifyNoSurprises());
 }

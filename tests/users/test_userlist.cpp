@@ -140,7 +140,7 @@ void TestUserList::titlePickedFromTheList() {
     QVERIFY(f.addRow(8, {{"KOD", "1"}, {"NAZOV", "Ing."}}));
     QVERIFY(f.addRow(8, {{"KOD", "2"}, {"NAZOV", "MUDr."}}));
     TfUzivd& m = f.users();
-    Table& titles = f.app.registry.module(8)->table();
+    Table& titles = f.app.registry.module(module::kTitul)->table();
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = dynamic_cast<TfUzivd&>(d);
         form.eTitul->setText("Dr");

@@ -65,7 +65,7 @@ struct UsersFixture {
     }
 
     TfUzivd& users() {
-        auto* m = dynamic_cast<TfUzivd*>(app.registry.module(19));
+        auto* m = dynamic_cast<TfUzivd*>(app.registry.module(module::kUziv));
         Q_ASSERT(m);
         m->OpenTable();
         return *m;

@@ -34,7 +34,7 @@ QString AidLine(const QString& code, const QString& name, const QString& date = 
 // KODPOM → "NAZOV|CENA|CENAPOI|CENAMF|DPH|KOD" of every aid.
 QMap<QString, QString> Aids(VouchersFixture& f) {
     QMap<QString, QString> out;
-    Table& t = f.app.registry.module(13)->table();
+    Table& t = f.app.registry.module(module::kOptpom)->table();
     t.refresh();
     for (t.first(); !t.eof(); t.next()) {
         QStringList v;
@@ -48,7 +48,7 @@ QMap<QString, QString> Aids(VouchersFixture& f) {
 // KODD → "NAZOV|DLZKA|KOD" of every diagnosis.
 QMap<QString, QString> Diagnoses(VouchersFixture& f) {
     QMap<QString, QString> out;
-    Table& t = f.app.registry.module(9)->table();
+    Table& t = f.app.registry.module(module::kDg)->table();
     t.refresh();
     for (t.first(); !t.eof(); t.next())
         out.insert(t.field("KODD").asString(), QStringList{t.field("NAZOV").asString(),
@@ -194,7 +194,7 @@ void TestCodeListImport::aidsAndPricesWithEmptying() {
     VouchersFixture f;
     f.seed(); // 00001 (KOD 1, CENA 10) and 10001 (KOD 2)
     {
-        Table& t = f.app.registry.module(13)->table();
+        Table& t = f.app.registry.module(module::kOptpom)->table();
         QVERIFY(FindByKey(t, "KODPOM", "00001"));
         QVERIFY(t.edit() && t.field("DPH").setValue(20) && t.post());
     }
@@ -218,7 +218,7 @@ void TestCodeListImport::aidsAndPricesWithEmptying() {
     const QMap<QString, QString> want{{"00001", "Okuliare nové|12,5|12,5|12,4|20|1"},
                                       {"20002", "Šošovka|3,5|3,5|3||2"}};
     QCOMPARE(Aids(f), want);
-    Table& t = f.app.registry.module(13)->table();
+    Table& t = f.app.registry.module(module::kOptpom)->table();
     QVERIFY(FindByKey(t, "KODPOM", "20002"));
     QCOMPARE(t.field("DATUMPZ").asDate(), QDate(2024, 2, 1));
     QCOMPARE(t.field("MJ").asString(), QString("ks"));
@@ -336,7 +336,7 @@ void TestCodeListImport::csvFiles() {
         got << it.key() + '=' + it.value().section('|', 0, 4);
     QCOMPARE(got, aids);
     if (!fileName.isEmpty()) {
-        Table& t = f.app.registry.module(13)->table();
+        Table& t = f.app.registry.module(module::kOptpom)->table();
         QVERIFY(FindByKey(t, "KODPOM", "30003"));
         QCOMPARE(t.field("KOD").asString(), QString("3"));
         QVERIFY(FindByKey(t, "KODPOM", "00001"));

@@ -502,7 +502,7 @@ void TestVoucherForms::removeHellers() {
         QCOMPARE(b.grid->currentIndex().row(), 1);
         b.commandBack();
     });
-    browser.Browse(13, TfBrowse::DefaultButtons(), false);
+    browser.Browse(module::kOptpom, TfBrowse::DefaultButtons(), false);
     QCOMPARE(f.ui.questions,
              QStringList{"Mám naozaj odstrániť desatinnú čast z ceny pre poisťovne?"});
     QCOMPARE(f.ui.takeNoticeTexts(),

@@ -31,7 +31,7 @@ void TestVoucherLookups::unknownInsurerPicked() {
     f.seed();
     auto* m = dynamic_cast<TfDbForm*>(f.app.registry.module(module));
     QVERIFY(m && m->OpenTable());
-    Table& insurers = f.app.registry.module(11)->table();
+    Table& insurers = f.app.registry.module(module::kPoist)->table();
     f.ui.queueDialog([&](QDialog& d) {
         TfDbForm& form = Form(d);
         for (const QString& a : module == 14 ? QStringList{"KODNEW=123456789", "KODPZSNEW=123456789012",
@@ -75,7 +75,7 @@ void TestVoucherLookups::insurerNameAndIcoShown() {
     // Loading shows the insurer's name; F7 picks another one and brings its IČO.
     auto& contracts = f.module<TfZmluvad>(10);
     QVERIFY(FindByKey(contracts.table(), "KOD", 1));
-    Table& insurers = f.app.registry.module(11)->table();
+    Table& insurers = f.app.registry.module(module::kPoist)->table();
     f.ui.queueDialog([&](QDialog& d) {
         auto& form = As<TfZmluvad>(d);
         QCOMPARE(form.eNazovPoi->text(), QString("Všeobecná poisťovňa"));

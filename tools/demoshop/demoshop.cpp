@@ -13,7 +13,7 @@
 #include "framework/tfdbform.h"
 #include "invoicing/insurertransfer.h"
 #include "invoicing/vatrecap.h"
-#include "shell/vlastnikd.h"
+#include "framework/ownerrecord.h"
 #include "shop/cardtotals.h"
 #include "vouchers/prescription.h"
 

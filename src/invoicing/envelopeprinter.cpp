@@ -1,4 +1,4 @@
-#include "shell/envelopeprinter.h"
+#include "invoicing/envelopeprinter.h"
 
 #include "core/interaction.h"
 #include "core/settings.h"
