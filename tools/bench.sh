@@ -51,12 +51,14 @@ run_viewer() {
   }
   local mem
   mem=$(tail -1 "$log.mem")
-  awk -v m="$mem" '
-    match($0, /^(.*[^ ]) +([0-9.]+) ms/, a) {
-      t = ""
-      if (match($0, /\(target ([^)]*)\)/, g)) t = g[1] " ms"
-      print "viewer\tzorode: " a[1] "\t" a[2] "\t0\t" t "\t" m
-    }' "$log" >>"$results"
+  python3 - "$log" "$mem" >>"$results" <<'PY'
+import re, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    m = re.match(r"^(.*?\S) +([0-9.]+) ms", line)
+    if m:
+        t = re.search(r"\(target ([^)]*)\)", line)
+        print("viewer\tzorode: %s\t%s\t0\t%s\t%s" % (m.group(1), m.group(2), t.group(1) + " ms" if t else "", sys.argv[2]))
+PY
 }
 
 # backend_dir BACKEND NAME: a data directory of its own for each benchmark and backend.
@@ -107,15 +109,19 @@ run_viewer || true
 
 echo
 echo "$rows vouchers in the lists; $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
-awk -F'\t' '
-  BEGIN {
-    printf "%-7s %-52s %11s %11s %7s %-14s %8s\n", "where", "work", "vidoraw ms", "raw ms", "ratio", "target", "memory"
-  }
-  {
-    ratio = $4 > 0 ? sprintf("%.2f", $3 / $4) : "-"
+python3 - "$results" <<'PY'
+import re, sys
+print("%-7s %-56s %11s %10s %7s %-16s %8s" % ("where", "work", "vidoraw ms", "raw ms", "ratio", "target", "memory"))
+for line in open(sys.argv[1], encoding="utf-8"):
+    where, work, ours, raw, target, mem = line.rstrip("\n").split("\t")
+    ours, raw = float(ours), float(raw)
     mark = ""
-    if (match($5, /^< *([0-9.]+) ms/, a)) mark = ($3 < a[1]) ? " ok" : " MISSED"
-    else if (match($5, /^<= *([0-9.]+)x raw/, a)) mark = ($4 > 0 && $3 / $4 <= a[1]) ? " ok" : " MISSED"
-    printf "%-7s %-52s %11.2f %11s %7s %-14s %5.0f MB\n", $1, $2, $3, ($4 > 0 ? sprintf("%.2f", $4) : "-"), ratio,
-           $5 mark, $6 / 1024
-  }' "$results"
+    m = re.match(r"^< *([0-9.]+) ms", target)
+    if m:
+        mark = " ok" if ours < float(m.group(1)) else " MISSED"
+    m = re.match(r"^<= *([0-9.]+)x raw", target)
+    if m:
+        mark = " ok" if raw > 0 and ours / raw <= float(m.group(1)) else " MISSED"
+    print("%-7s %-56s %11.2f %10s %7s %-16s %5.0f MB" % (where, work, ours, "%.2f" % raw if raw > 0 else "-",
+          "%.2f" % (ours / raw) if raw > 0 else "-", target + mark, float(mem) / 1024))
+PY
