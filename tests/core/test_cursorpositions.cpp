@@ -102,6 +102,8 @@ private slots:
     void refreshAndRemoveFarDown();
     void windowEdges_data();
     void windowEdges();
+    void filterLeavesRecord_data();
+    void filterLeavesRecord();
 
 private:
     std::unique_ptr<Filled> data_;
@@ -359,6 +361,38 @@ void TestCursorPositions::windowEdges() {
     for (int row = t.rowCount() - 1; row >= 0; --row) // the grid's way, far end first
         QCOMPARE(t.rowIdAt(row), now[row]);
     QCOMPARE(WalkForward(t), now);
+}
+
+// A filter that leaves the current record out: the list stands on the first record not below
+// it, as a find of its key on the filtered list does.
+void TestCursorPositions::filterLeavesRecord_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("place");
+    for (const char* order : {"", "PRIEZ", "MESTO;PRIEZ", "MENO"})
+        for (int place : {0, 1, 1300, -1}) // -1: the last record
+            QTest::addRow("%s at %d", *order ? order : "codes", place) << QString(order) << place;
+}
+
+void TestCursorPositions::filterLeavesRecord() {
+    QFETCH(QString, order);
+    QFETCH(int, place);
+    Database& db = *data_->f.db;
+    Table t(&db, "OSOBY.DB");
+    QVERIFY(Prepare(t, order, ""));
+    if (place < 0)
+        t.last();
+    else
+        QVERIFY(t.gotoRecNo(place));
+    const QVariantList key = KeyAt(t, order);
+    const QString filter = QStringLiteral("KOD <> %1 and POCET > 10").arg(t.field("KOD").asInteger());
+    ENGINE_OK(t.setFilterText(filter), t);
+    t.setFiltered(true);
+    Table finder(&db, "OSOBY.DB");
+    QVERIFY(Prepare(finder, order, filter));
+    if (!finder.findNearest(key))
+        finder.last(); // nothing at or after the key: the last record
+    QCOMPARE(t.bookmark(), finder.bookmark());
+    QCOMPARE(t.recNo(), finder.recNo());
 }
 
 VIDORAW_TEST(TestCursorPositions)

@@ -773,10 +773,16 @@ void Table::syncKeys(bool checkOthers) {
         for (const QVariant& v : keepKey)
             key << v;
         qint64 found = 0;
-        scanOrder(order_, key, true, [&](qint64 id, const QVector<QVariant>&) {
-            found = id;
-            return false;
-        });
+        if (unread_ == 0) {
+            const int at = firstNotBelow(key);
+            if (at >= 0 && at < int(keys_.size()))
+                found = keys_[size_t(at)];
+        } else {
+            scanOrder(order_, key, true, [&](qint64 id, const QVector<QVariant>&) {
+                found = id;
+                return false;
+            });
+        }
         if (found) {
             pos = positionOf(found);
         } else if (!keys_.empty()) {
@@ -1075,6 +1081,104 @@ std::optional<QList<int>> Table::fieldList(const QStringList& fields) {
     return only;
 }
 
+// "The order's key not below key" (key converted), lexicographic in the order's direction;
+// its values are appended to binds.
+QString Table::notBelowKey(const Database::OrderInfo& o, const QVariantList& key, QVariantList& binds) const {
+    Backend& b = db_->backend();
+    auto colOf = [&](int i) {
+        const FieldDef& f = defs_[o.fieldIndexes[i]];
+        const QString c = b.quoteName(f.name.toUpper());
+        return f.isText() ? b.collated(c, o.caseInsensitive) : c;
+    };
+    auto isNull = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
+    auto rawOf = [&](int i) { return b.quoteName(defs_[o.fieldIndexes[i]].name.toUpper()); };
+    // A text field is empty whether it is blank or "".
+    auto blank = [&](int i) {
+        return defs_[o.fieldIndexes[i]].isText()
+                   ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(rawOf(i))
+                   : rawOf(i) + QStringLiteral(" IS NULL");
+    };
+    auto filled = [&](int i) {
+        return defs_[o.fieldIndexes[i]].isText()
+                   ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(rawOf(i))
+                   : rawOf(i) + QStringLiteral(" IS NOT NULL");
+    };
+    // Lexicographic "key not below fromKey" in the order's direction; blanks come first
+    // ascending and last descending.
+    QStringList alts;
+    QVariantList altBinds;
+    for (int j = 0; j < key.size(); ++j) {
+        QStringList all;
+        for (int i = 0; i < j; ++i) {
+            if (isNull(key[i])) {
+                all << blank(i);
+            } else {
+                all << colOf(i) + QStringLiteral(" = ?");
+                altBinds << ToStorage(defs_[o.fieldIndexes[i]], key[i]);
+            }
+        }
+        const bool lastPart = j == key.size() - 1;
+        const QString raw = rawOf(j);
+        const QVariant v = ToStorage(defs_[o.fieldIndexes[j]], key[j]);
+        if (!o.descending) {
+            if (isNull(key[j])) {
+                all << (lastPart ? QStringLiteral("1=1") : filled(j));
+            } else {
+                all << colOf(j) + (lastPart ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+                altBinds << v;
+            }
+        } else {
+            if (isNull(key[j])) {
+                all << (lastPart ? blank(j) : QStringLiteral("0=1"));
+            } else {
+                all << '(' + colOf(j) + (lastPart ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")) +
+                           QStringLiteral(" OR ") + raw + QStringLiteral(" IS NULL)");
+                altBinds << v;
+            }
+        }
+        alts << '(' + all.join(QStringLiteral(" AND ")) + ')';
+    }
+    QString cond = '(' + alts.join(QStringLiteral(" OR ")) + ')';
+    if (!o.descending && !isNull(key[0])) {
+        // A plain range on the first field lets the index start at the key.
+        cond = '(' + colOf(0) + QStringLiteral(" >= ? AND ") + cond + ')';
+        altBinds.prepend(ToStorage(defs_[o.fieldIndexes[0]], key[0]));
+    }
+    binds << altBinds;
+    return cond;
+}
+
+// The first place of the read ids whose row is not below key, asked of the database one row at
+// a time (its collation decides): a list whose ids are all read finds where a record that left
+// it would stand without scanning the table along the order.
+int Table::firstNotBelow(const QVariantList& key) {
+    QVariantList converted;
+    if (orderInfo_.fieldIndexes.isEmpty() || !convertKey(orderInfo_, key, converted))
+        return -1;
+    Backend& b = db_->backend();
+    QVariantList condBinds;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3")
+                            .arg(b.quoteName(sqlName_), b.rowIdColumn(), notBelowKey(orderInfo_, converted, condBinds));
+    int lo = 0, hi = int(keys_.size());
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        bool notBelow = false;
+        DbStatus st;
+        if (!b.query(sql, QVariantList{keys_[size_t(mid)]} << condBinds,
+                     [&](const QVariantList&) {
+                         notBelow = true;
+                         return false;
+                     },
+                     st))
+            return -1;
+        if (notBelow)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 bool Table::scanImpl(const QString& orderFields, const QVariantList& fromKey, KeyBound bound, bool honourFilter,
                      const QList<int>* only,
                      const std::function<bool(qint64, const QVector<QVariant>&)>& visit) {
@@ -1107,67 +1211,7 @@ bool Table::scanImpl(const QString& orderFields, const QVariantList& fromKey, Ke
             }
         }
     } else if (!key.isEmpty()) {
-        auto colOf = [&](int i) {
-            const FieldDef& f = defs_[o.fieldIndexes[i]];
-            const QString c = b.quoteName(f.name.toUpper());
-            return f.isText() ? b.collated(c, o.caseInsensitive) : c;
-        };
-        auto isNull = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
-        auto rawOf = [&](int i) { return b.quoteName(defs_[o.fieldIndexes[i]].name.toUpper()); };
-        // A text field is empty whether it is blank or "".
-        auto blank = [&](int i) {
-            return defs_[o.fieldIndexes[i]].isText()
-                       ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(rawOf(i))
-                       : rawOf(i) + QStringLiteral(" IS NULL");
-        };
-        auto filled = [&](int i) {
-            return defs_[o.fieldIndexes[i]].isText()
-                       ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(rawOf(i))
-                       : rawOf(i) + QStringLiteral(" IS NOT NULL");
-        };
-        // Lexicographic "key not below fromKey" in the order's direction; blanks come first
-        // ascending and last descending.
-        QStringList alts;
-        QVariantList altBinds;
-        for (int j = 0; j < key.size(); ++j) {
-            QStringList all;
-            for (int i = 0; i < j; ++i) {
-                if (isNull(key[i])) {
-                    all << blank(i);
-                } else {
-                    all << colOf(i) + QStringLiteral(" = ?");
-                    altBinds << ToStorage(defs_[o.fieldIndexes[i]], key[i]);
-                }
-            }
-            const bool lastPart = j == key.size() - 1;
-            const QString raw = rawOf(j);
-            const QVariant v = ToStorage(defs_[o.fieldIndexes[j]], key[j]);
-            if (!o.descending) {
-                if (isNull(key[j])) {
-                    all << (lastPart ? QStringLiteral("1=1") : filled(j));
-                } else {
-                    all << colOf(j) + (lastPart ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
-                    altBinds << v;
-                }
-            } else {
-                if (isNull(key[j])) {
-                    all << (lastPart ? blank(j) : QStringLiteral("0=1"));
-                } else {
-                    all << '(' + colOf(j) + (lastPart ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")) +
-                               QStringLiteral(" OR ") + raw + QStringLiteral(" IS NULL)");
-                    altBinds << v;
-                }
-            }
-            alts << '(' + all.join(QStringLiteral(" AND ")) + ')';
-        }
-        QString cond = '(' + alts.join(QStringLiteral(" OR ")) + ')';
-        if (!o.descending && !isNull(key[0])) {
-            // A plain range on the first field lets the index start at the key.
-            cond = '(' + colOf(0) + QStringLiteral(" >= ? AND ") + cond + ')';
-            altBinds.prepend(ToStorage(defs_[o.fieldIndexes[0]], key[0]));
-        }
-        conds << cond;
-        binds << altBinds;
+        conds << notBelowKey(o, key, binds);
     }
     const QString where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(" AND ");
     const bool usePredicate = honourFilter && filtered_ && predicate_;

@@ -193,6 +193,8 @@ private:
     bool findImpl(const QVariantList& values, bool nearest);
     QString selectColumns() const;
     QString filteredRows() const;
+    QString notBelowKey(const Database::OrderInfo& o, const QVariantList& key, QVariantList& binds) const;
+    int firstNotBelow(const QVariantList& key);
     std::optional<QList<int>> fieldList(const QStringList& fields); // their indexes, or fails
     enum class KeyBound { From, Equal };
     bool scanImpl(const QString& orderFields, const QVariantList& fromKey, KeyBound bound, bool honourFilter,
