@@ -389,10 +389,12 @@ bool Table::loadKeys() {
                          return true;
                      },
                      st);
-    } else if (window > 0) {
+    } else if (window > 0 && (where.isEmpty() || !b.readsSkippedIds())) {
         // The count and the first window in one statement: both see the same rows. A filter's
         // rows are gathered once, counted and taken in order (all of them when they are few),
-        // instead of a scan for the count and another along the order's index.
+        // instead of a scan for the count and another along the order's index. A database
+        // file reads a filter's ids all at once: along the order's index it skips the rows the
+        // filter leaves out without sorting the others by their collation.
         keys_.clear();
         qint64 count = 0;
         const QString sql =
