@@ -368,16 +368,21 @@ void TestCursorPositions::windowEdges() {
 void TestCursorPositions::filterLeavesRecord_data() {
     QTest::addColumn<QString>("order");
     QTest::addColumn<int>("place");
+    QTest::addColumn<int>("window"); // 1: the list holds few of its ids
     for (const char* order : {"", "PRIEZ", "MESTO;PRIEZ", "MENO"})
         for (int place : {0, 1, 1300, -1}) // -1: the last record
-            QTest::addRow("%s at %d", *order ? order : "codes", place) << QString(order) << place;
+            for (int window : {0, 1})
+                QTest::addRow("%s at %d, window %d", *order ? order : "codes", place, window)
+                    << QString(order) << place << window;
 }
 
 void TestCursorPositions::filterLeavesRecord() {
     QFETCH(QString, order);
     QFETCH(int, place);
+    QFETCH(int, window);
     Database& db = *data_->f.db;
     Table t(&db, "OSOBY.DB");
+    t.setIdWindow(window);
     QVERIFY(Prepare(t, order, ""));
     if (place < 0)
         t.last();

@@ -779,6 +779,23 @@ void Table::syncKeys(bool checkOthers) {
             const int at = firstNotBelow(key);
             if (at >= 0 && at < int(keys_.size()))
                 found = keys_[size_t(at)];
+        } else if (!keysWhere_.isEmpty() && !(filtered_ && predicate_)) {
+            // Among the filter's rows gathered once, not along the order's index through the
+            // rows the filter leaves out.
+            QVariantList converted, binds = keysBinds_;
+            if (convertKey(orderInfo_, key, converted)) {
+                Backend& b = db_->backend();
+                const QString cond = notBelowKey(orderInfo_, converted, binds);
+                DbStatus st;
+                b.query(filteredRows() + QStringLiteral(" SELECT %1 FROM m WHERE %2 ORDER BY %3 LIMIT 1")
+                                             .arg(b.rowIdColumn(), cond, orderSql(orderInfo_, false)),
+                        binds,
+                        [&](const QVariantList& r) {
+                            found = r[0].toLongLong();
+                            return false;
+                        },
+                        st);
+            }
         } else {
             scanOrder(order_, key, true, [&](qint64 id, const QVector<QVariant>&) {
                 found = id;
