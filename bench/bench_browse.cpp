@@ -1,17 +1,20 @@
-// The list window over 200 000 voucher-like rows: open, scroll, reorder and search, as a
-// user would, each timed beside the raw queries that fetch the same rows on the same database.
+// The list window over 200 000 voucher-like rows: open, scroll, reorder, jump to the end and
+// search, as a user would, each timed beside the raw queries that fetch the same rows on the
+// same database. A data directory made before is used as it is.
 //   bench_browse [rows] [data directory]   (a directory with DATABAZA.INI: on that server)
 #include "core/settings.h"
 #include "framework/registermodule.h"
 #include "framework/tablemodel.h"
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
+#include "benchreport.h"
 #include "rawdb.h"
 #include "ui/scriptedinteraction.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <functional>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     app.registry.setDatabase(db.get());
     RegisterModule<TfPoukazyd>(app);
     auto* module = static_cast<TfPoukazyd*>(app.registry.module(TfPoukazyd::kNumber));
-    if (!module->table().exists()) {
+    const bool made = !module->table().exists();
+    if (made) {
         Table t(db.get(), module->table().tableName());
         if (!module->CreateTable(t.tableName()) || !t.open()) {
             std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
                                 "Chovanec", "Žiak", "Ďurica"};
         WriteLock lock(*db);
         bool written = true;
-        for (int i = 1; i <= rows && written; ++i) {
+        for (int i = 1; i <= std::min(rows, kEngineRows) && written; ++i) {
             if (!(written = t.append()))
                 break;
             t.field("KOD").setValue(i);
@@ -106,12 +110,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s %s\n", qPrintable(t.lastError()), qPrintable(lock.error()));
             return 1;
         }
+        GrowByCopies(*MakeRawDb(*db), db->backend().quoteName(SqlTableName(t.tableName())).toUtf8(),
+                     "\"KOD\", \"PRIEZVISKO\", \"MENO\", \"RODCIS\", \"DATUM\", \"SUMAPOI\"",
+                     "\"KOD\" + %1, \"PRIEZVISKO\", \"MENO\", \"RODCIS\", \"DATUM\", \"SUMAPOI\"", kEngineRows, rows);
     }
     // A database at rest: the server's autovacuum has visited the new rows (as it does a
     // minute after a bulk load), SQLite has its statistics.
     std::unique_ptr<RawDb> raw = MakeRawDb(*db);
-    raw->exec(db->backend().idWindow() > 0 ? "VACUUM ANALYZE" : "ANALYZE");
-    double firstOpen = 0, open = 0, scroll = 0, reorder = 0, search = 0, searchMax = 0, searchPainted = 0;
+    const bool server = !db->backend().readsSkippedIds();
+    if (made)
+        raw->exec(server ? "VACUUM ANALYZE" : "ANALYZE");
+    double firstOpen = 0, open = 0, scroll = 0, reorder = 0, toEnd = 0, search = 0, searchMax = 0,
+           searchPainted = 0, searchPaintedMax = 0;
     {
         // The program's main window is up before any list opens: fonts and style are loaded.
         QStandardItemModel few(3, 3);
@@ -155,6 +165,17 @@ int main(int argc, char** argv) {
         b.selectOrder(1);
         b.grid->viewport()->repaint();
         reorder = Ms(s);
+        s.restart();
+        b.grid->setFocus();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(b.grid, &end);
+        b.grid->viewport()->repaint();
+        toEnd = Ms(s);
+        if (b.grid->currentIndex().row() != b.model->rowCount() - 1) {
+            std::fprintf(stderr, "Ctrl+End stopped on row %d of %d\n", b.grid->currentIndex().row(),
+                         b.model->rowCount());
+            std::exit(1);
+        }
         QString typed;
         for (const char* c : {"N", "o", "v", "á", "k", "1", "2"}) {
             typed += QString::fromUtf8(c);
@@ -166,6 +187,7 @@ int main(int argc, char** argv) {
             search += ms / 7;
             searchMax = std::max(searchMax, ms);
             searchPainted += painted / 7;
+            searchPaintedMax = std::max(searchPaintedMax, painted);
         }
         b.commandBack();
     });
@@ -188,18 +210,26 @@ int main(int argc, char** argv) {
         raw->run("SELECT " + cols + " FROM " + table + " ORDER BY " + byCode + " LIMIT 40 OFFSET " +
                  QByteArray::number(offset));
     });
+    const double rawEnd = MedianMs(5, [&] {
+        raw->run("SELECT " + cols + " FROM " + table + " ORDER BY " +
+                 b.orderTerm(QString::fromUtf8(ci), true).toUtf8() + ", " + b.orderTerm("\"KOD\"", true).toUtf8() +
+                 ", " + b.orderTerm(b.rowIdColumn(), true).toUtf8() + " LIMIT 40");
+    });
     const double rawReorder = MedianMs(5, [&] { raw->run("SELECT " + cols + " FROM " + table + " ORDER BY " + byName + " LIMIT 40"); });
     const double rawSearch = MedianMs(21, [&] {
         raw->run("SELECT " + cols + " FROM " + table + " WHERE " + ci + " >= ? ORDER BY " + byName + " LIMIT 1", "Novák12", 1);
     });
     std::printf("rows: %d on %s\n", rows, qPrintable(b.databaseFile()));
-    std::printf("open the list, first rows painted      %8.1f ms   (target < 100; median of 7, the first %.1f)   "
-                "raw: 40 rows %.2f ms, every id %.1f ms, the count %.1f ms\n",
-                open, firstOpen, rawOpen, rawIds, rawCount);
-    std::printf("scroll a page (jump + repaint)         %8.2f ms   raw: 40 rows at an offset %.2f ms\n", scroll, rawScroll);
-    std::printf("change the sort order + repaint        %8.1f ms   (target < 100)   raw: 40 rows by name %.2f ms\n", reorder, rawReorder);
-    std::printf("search keystroke (mean / worst)        %8.2f / %.2f ms   (target < 5)   raw: %.2f ms\n", search,
-                searchMax, rawSearch);
-    std::printf("search keystroke with the repaint      %8.2f ms\n", searchPainted);
+    std::printf("raw: every id of the order %.1f ms, the count %.1f ms\n", rawIds, rawCount);
+    std::printf("first open of the list %.1f ms (cold caches)\n", firstOpen);
+    Result("list: open, first rows painted (median of 7)", open, rawOpen, "< 20 ms");
+    Result("list: scroll a page (jump + repaint)", scroll, rawScroll, "");
+    Result("list: change the order + repaint", reorder, rawReorder, "< 20 ms");
+    Result("list: jump to the end (Ctrl+End) + repaint", toEnd, rawEnd, "< 20 ms");
+    Result("list: search keystroke, mean", search, rawSearch, "");
+    Result("list: search keystroke, worst", searchMax, rawSearch, "");
+    Result("list: search keystroke + repaint, mean", searchPainted, rawSearch, server ? "< 5 ms" : "< 20 ms");
+    Result("list: search keystroke + repaint, worst", searchPaintedMax, rawSearch,
+           server ? "< 10 ms" : "< 20 ms");
     return 0;
 }

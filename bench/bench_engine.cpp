@@ -3,6 +3,7 @@
 // libpq on a server (a data directory with DATABAZA.INI).
 //   bench_engine [rows] [data directory]
 #include "core/engine/tableops.h"
+#include "benchreport.h"
 #include "rawdb.h"
 
 #include <QCoreApplication>
@@ -40,8 +41,7 @@ void Must(bool ok, const Table& t) {
 }
 
 void Report(const char* what, double ours, double raw) {
-    std::printf("%-52s %9.3f ms   raw %9.3f ms   ratio %5.2f\n", what, ours, raw,
-                raw > 0 ? ours / raw : 0.0);
+    Result((QByteArray("engine: ") + what).constData(), ours, raw, "");
 }
 
 } // namespace
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         WriteLock lock(*db);
-        for (int i = 1; i <= rows; ++i) {
+        for (int i = 1; i <= std::min(rows, kEngineRows); ++i) {
             Must(t.append(), t);
             t.field("KOD").setValue(i);
             t.field("PRIEZVISKO").setAsString(surnames[int(rng() % surnames.size())] +
@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(lock.error()));
             return 1;
         }
+        // The codes of invoices and batches move on with the copies.
+        GrowByCopies(*MakeRawDb(*db), "\"POUKAZ\"",
+                     "\"KOD\", \"PRIEZVISKO\", \"MENO\", \"RC\", \"DATUM\", \"SUMAPOI\", \"SUMAPAC\", \"KODFA\", \"KODDAV\"",
+                     "\"KOD\" + %1, \"PRIEZVISKO\", \"MENO\", \"RC\", \"DATUM\", \"SUMAPOI\", \"SUMAPAC\", "
+                     "\"KODFA\" + %1 / 2000, \"KODDAV\"",
+                     kEngineRows, rows);
         std::printf("generated %d rows in %.0f ms\n", rows, double(timer.elapsed()));
     }
 
@@ -130,8 +136,8 @@ int main(int argc, char** argv) {
         QByteArray("SELECT ") + cols + " FROM \"POUKAZ\" ORDER BY " + byName + " LIMIT 50";
     const double openRawKeys = MedianMs(5, [&] { raw->run(rawOrdered); });
     const double openRaw50 = MedianMs(5, [&] { raw->run(rawFirst50); });
-    Report("open ordered by a case-insensitive index, 50 rows", openOurs, openRawKeys);
-    std::printf("%-52s %9s      raw %9.3f ms (first 50 rows only)\n", "", "", openRaw50);
+    std::printf("raw: every id of the order %.3f ms\n", openRawKeys);
+    Result("engine: open ordered by a case-insensitive index, 50 rows", openOurs, openRaw50, "< 20 ms");
 
     Table t(db.get(), "POUKAZ.DB");
     Must(t.setOrder("PRIEZVISKO"), t);
@@ -142,10 +148,10 @@ int main(int argc, char** argv) {
         readFirst(t, 50);
     });
     const double orderRaw = MedianMs(5, [&] {
-        raw->run((flip = !flip) ? "SELECT rowid FROM \"POUKAZ\" ORDER BY " + byCode
-                                : rawOrdered);
+        raw->run(QByteArray("SELECT ") + cols + " FROM \"POUKAZ\" ORDER BY " +
+                 ((flip = !flip) ? byCode : byName) + " LIMIT 50");
     });
-    Report("change the order (KOD <-> PRIEZVISKO), 50 rows", orderOurs, orderRaw);
+    Result("engine: change the order (KOD <-> PRIEZVISKO), 50 rows", orderOurs, orderRaw, "< 20 ms");
 
     Must(t.setOrder("PRIEZVISKO"), t);
     const char* probes[] = {"Nov", "Novák25", "Ch", "Žiak4999", "Kuč", "Ba"};
@@ -213,5 +219,7 @@ int main(int argc, char** argv) {
                         next);
     });
     Report("one saved record (lock, append, post, commit)", oneOurs, oneRaw);
+    // The next run meets the rows it was given.
+    raw->exec(QByteArray("DELETE FROM \"POUKAZ\" WHERE \"KOD\" > " + QByteArray::number(rows)).constData());
     return 0;
 }

@@ -1,13 +1,15 @@
 // The batch export of one insurer invoice of 20 000 vouchers in 10 batches, beside the raw
 // query that reads the same vouchers and writes the same bytes, in the same run.
-//   bench_export [data directory of a demo shop]   (with DATABAZA.INI: on that server)
-// Without a directory a shop of 120 000 vouchers is made first (six invoices of 20 000).
+//   bench_export [data directory]   (with DATABAZA.INI: on that server)
+// A directory without vouchers (or none given) gets a shop of 120 000 vouchers first (six
+// invoices of 20 000); a shop made before is used as it is.
 #include "billing/batches.h"
 #include "billing/batchfile.h"
 #include "billing/billing.h"
 #include "codelists/codelists.h"
 #include "einvoice/einvoicecommands.h"
 #include "demoshop.h"
+#include "benchreport.h"
 #include "rawdb.h"
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
@@ -119,7 +121,6 @@ int main(int argc, char** argv) {
     ScriptedInteraction quiet;
     QTemporaryDir temp;
     QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.filePath("shop");
-    const bool make = argc <= 1;
     AppContext app;
     RegisterShellModules(app);
     RegisterCodeListModules(app);
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    if (make) {
+    if (TotalsOfInvoice(app, 1).vouchers == 0) {
         DemoOptions o;
         o.vouchers = 120000;
         QElapsedTimer t;
@@ -182,8 +183,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("%-52s %9.3f ms   raw %9.3f ms   ratio %5.2f\n", "write the batch files of the invoice", ours,
-                rawMs, rawMs > 0 ? ours / rawMs : 0.0);
+    Result("batch export: the files of one invoice", ours, rawMs, "<= 2x raw");
     app.registry.ReleaseAll();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "framework/tablemodel.h"
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
+#include "benchreport.h"
 #include "rawdb.h"
 #include "ui/scriptedinteraction.h"
 
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     app.registry.setDatabase(db.get());
     RegisterModule<TfPoukazyd>(app);
     auto* module = static_cast<TfPoukazyd*>(app.registry.module(TfPoukazyd::kNumber));
-    if (!module->table().exists()) {
+    const bool made = !module->table().exists();
+    if (made) {
         Table t(db.get(), module->table().tableName());
         if (!module->CreateTable(t.tableName()) || !t.open()) {
             std::fprintf(stderr, "%s\n", qPrintable(t.lastError()));
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
                                 "Chovanec", "Žiak", "Ďurica"};
         WriteLock lock(*db);
         bool written = true;
-        for (int i = 1; i <= rows && written; ++i) {
+        for (int i = 1; i <= std::min(rows, kEngineRows) && written; ++i) {
             if (!(written = t.append()))
                 break;
             t.field("KOD").setValue(i);
@@ -110,7 +112,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s %s\n", qPrintable(t.lastError()), qPrintable(lock.error()));
             return 1;
         }
+        GrowByCopies(*MakeRawDb(*db), db->backend().quoteName(SqlTableName(t.tableName())).toUtf8(),
+                     "\"KOD\", \"PRIEZVISK\", \"MENO\", \"OBEC\", \"DATUMVYD\", \"SUMAPOI\"",
+                     "\"KOD\" + %1, \"PRIEZVISK\", \"MENO\", \"OBEC\", \"DATUMVYD\", \"SUMAPOI\"", kEngineRows, rows);
     }
+    if (made) // a database at rest, as in bench_browse
+        MakeRawDb(*db)->exec(db->backend().readsSkippedIds() ? "ANALYZE" : "VACUUM ANALYZE");
     {
         // The program's main window is up before any list opens: fonts and style are loaded.
         QStandardItemModel few(3, 3);
@@ -188,12 +195,14 @@ int main(int argc, char** argv) {
                                "Novák1");
     });
     std::printf("rows: %d on %s\n", rows, qPrintable(be.databaseFile()));
-    std::printf("filter by town and year, first screen   %8.1f ms   (target well under 1000)   "
-                "%d rows; raw: first 40 %.1f ms, every id %.1f ms (%d rows)\n",
-                applyTown, townRows, rawTownScreen, rawTownIds, rawTownRows);
-    std::printf("filter by name on the name order         %8.1f ms   %d rows; raw: every id %.1f ms "
-                "(%d rows)\n",
-                applyName, nameRows, rawNameIds, rawNameRows);
-    std::printf("filter removed, first screen             %8.1f ms\n", removeAll);
+    std::printf("by town and year: %d rows (raw %d), first 40 raw %.1f ms; by name: %d rows (raw %d)\n",
+                townRows, rawTownRows, rawTownScreen, nameRows, rawNameRows);
+    if (townRows != rawTownRows || nameRows != rawNameRows) {
+        std::fprintf(stderr, "the filtered lists differ from the raw queries\n");
+        return 1;
+    }
+    Result("filter by town and year, first screen", applyTown, rawTownIds, "<= 2x raw");
+    Result("filter by name on the name order, first screen", applyName, rawNameIds, "<= 2x raw");
+    Result("filter removed, first screen", removeAll, 0, "< 20 ms");
     return 0;
 }

@@ -54,7 +54,9 @@ public:
         sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_create_collation_v2(db_, kCollationSkCi, SQLITE_UTF16LE, nullptr, CollateCi, nullptr);
         sqlite3_create_collation_v2(db_, kCollationSk, SQLITE_UTF16LE, nullptr, CollateCs, nullptr);
+        // As the engine opens its file.
         sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     }
     ~RawSqlite() override { sqlite3_close(db_); }
     int run(const QByteArray& sql, const char* text, int limit) override {
@@ -174,6 +176,24 @@ private:
     static QByteArray numbered(QByteArray sql) { return sql.replace('?', "$1"); }
     PGconn* conn_ = nullptr;
 };
+
+// Rows made through the engine, at most; a larger table gets copies of them with their codes
+// moved on, in seconds instead of an engine append per row.
+constexpr int kEngineRows = 200000;
+
+// Copies the rows with KOD up to `made` until the table has `rows`: select is the column list
+// of the copy with %1 where the copy's offset goes (a multiple of made).
+inline void GrowByCopies(RawDb& raw, const QByteArray& table, const QByteArray& columns,
+                         const QString& select, int made, int rows) {
+    for (qint64 at = made; at < rows; at += made) {
+        const qint64 n = std::min<qint64>(made, rows - at);
+        raw.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE \"KOD\" <= %4")
+                     .arg(QString::fromUtf8(table), QString::fromUtf8(columns), select.arg(at))
+                     .arg(n)
+                     .toUtf8()
+                     .constData());
+    }
+}
 
 // The raw connection to the database a data directory uses.
 inline std::unique_ptr<RawDb> MakeRawDb(Database& db) {

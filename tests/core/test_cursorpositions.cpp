@@ -100,6 +100,10 @@ private slots:
     void groups_data();
     void groups();
     void refreshAndRemoveFarDown();
+    void windowEdges_data();
+    void windowEdges();
+    void filterLeavesRecord_data();
+    void filterLeavesRecord();
 
 private:
     std::unique_ptr<Filled> data_;
@@ -264,6 +268,136 @@ void TestCursorPositions::refreshAndRemoveFarDown() {
         QVERIFY(FindByKey(t, "KOD", code));
         ENGINE_OK(t.remove(), t);
     }
+}
+
+// A list open with small windows of ids while another workstation adds or removes rows so
+// that the count crosses a window's edge: after its next look at the table it shows what a
+// fresh read shows, and keeps its record.
+void TestCursorPositions::windowEdges_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("place");  // the list's current row
+    QTest::addColumn<int>("change"); // rows the other workstation adds (> 0) or removes
+    QTest::addColumn<bool>("before"); // before the current row, or after it
+    QTest::addColumn<QString>("look"); // how the list looks again
+    QTest::newRow("codes, grows across the first edge before the record") << "" << "" << 16 << 15 << 3 << true << "refresh";
+    QTest::newRow("codes, shrinks across an edge before the record") << "" << "" << 16 << 17 << -3 << true << "count";
+    QTest::newRow("codes, record on an edge, one row before") << "" << "" << 16 << 32 << 1 << true << "bookmark";
+    QTest::newRow("names, grows past the last edge after the record") << "PRIEZ" << "" << 16 << 90 << 15 << false << "bookmark";
+    QTest::newRow("names, shrinks below the last edge after the record") << "PRIEZ" << "" << 16 << 60 << -5 << false << "refresh";
+    QTest::newRow("names, record on the last row, rows added after") << "PRIEZ" << "" << 16 << 99 << 13 << false << "count";
+    QTest::newRow("filtered, grows past its first read") << "PRIEZ" << "MESTO = 'Nitra'" << 1 << 70 << 4 << true << "refresh";
+    QTest::newRow("filtered, shrinks into its first read") << "" << "MESTO = 'Nitra'" << 1 << 70 << -12 << true << "count";
+}
+
+void TestCursorPositions::windowEdges() {
+    QFETCH(QString, order);
+    QFETCH(QString, filter);
+    QFETCH(int, window);
+    QFETCH(int, place);
+    QFETCH(int, change);
+    QFETCH(bool, before);
+    QFETCH(QString, look);
+    EngineFixture f;
+    QVERIFY(f.init());
+    {
+        static const QStringList names{"Čierny", "chovanec", "Horváth", "Cibuľa", "čierny", "Ďurica", "Kováč"};
+        QStringList rows;
+        for (int i = 1; i <= 100; ++i)
+            rows << QStringLiteral("%1|%2|Ján|%3").arg(i * 10).arg(names[i % 7] + QString::number(i % 3),
+                                                                 i % 4 ? "Nitra" : "Žilina");
+        QVERIFY(f.add(rows));
+    }
+    auto fresh = [&] {
+        Table w(f.db.get(), "OSOBY.DB");
+        return Prepare(w, order, filter) ? WalkForward(w) : QList<qint64>();
+    };
+    auto codeOf = [&](qint64 id) {
+        Table w(f.db.get(), "OSOBY.DB");
+        return w.open() && w.gotoBookmark(id) ? w.field("KOD").asInteger() : -1;
+    };
+    const QList<qint64> walk = fresh();
+    QVERIFY(place < walk.size());
+    Table t(f.db.get(), "OSOBY.DB");
+    t.setIdWindow(window);
+    QVERIFY(Prepare(t, order, filter));
+    QVERIFY(t.gotoRecNo(place));
+    QCOMPARE(t.bookmark(), walk[place]);
+    QCOMPARE(t.rowIdAt(int(walk.size()) - 1), walk.last()); // a window at the far end too
+    const qint64 kept = t.bookmark();
+
+    OutsideWriter other(*f.db);
+    for (int i = 0; i < change; ++i) // before every name and code, or after them
+        QVERIFY2(other.exec(before ? QStringLiteral("INSERT INTO \"OSOBY\" (\"KOD\", \"PRIEZ\", \"MESTO\") VALUES (%1, 'Adamec', 'Nitra')").arg(i + 1)
+                                   : QStringLiteral("INSERT INTO \"OSOBY\" (\"KOD\", \"PRIEZ\", \"MESTO\") VALUES (%1, 'Žiak', 'Nitra')").arg(5000 + i)),
+                 qPrintable(other.error));
+    for (int i = 0; i < -change; ++i) {
+        const qint64 gone = before ? walk[i] : walk[walk.size() - 1 - i];
+        QVERIFY(gone != kept);
+        QVERIFY2(other.exec(QStringLiteral("DELETE FROM \"OSOBY\" WHERE \"KOD\" = %1").arg(codeOf(gone))),
+                 qPrintable(other.error));
+    }
+    const QList<qint64> now = fresh();
+    QCOMPARE(now.size(), walk.size() + change);
+    // Windows read before the list looks again may hold moved rows; they must not stay.
+    for (int row = 0; row < t.rowCount(); row += 7)
+        t.rowIdAt(row);
+
+    const int expected = int(now.indexOf(kept));
+    if (look == "refresh")
+        t.refresh();
+    else if (look == "count")
+        QCOMPARE(t.recordCount(), now.size());
+    else
+        QVERIFY(t.gotoBookmark(kept));
+    QCOMPARE(t.recNo(), expected);
+    QCOMPARE(t.bookmark(), now[expected]);
+    QCOMPARE(t.rowCount(), now.size());
+    if (expected + 1 < now.size()) {
+        t.next();
+        QCOMPARE(t.bookmark(), now[expected + 1]);
+    }
+    for (int row = t.rowCount() - 1; row >= 0; --row) // the grid's way, far end first
+        QCOMPARE(t.rowIdAt(row), now[row]);
+    QCOMPARE(WalkForward(t), now);
+}
+
+// A filter that leaves the current record out: the list stands on the first record not below
+// it, as a find of its key on the filtered list does.
+void TestCursorPositions::filterLeavesRecord_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("window"); // 1: the list holds few of its ids
+    for (const char* order : {"", "PRIEZ", "MESTO;PRIEZ", "MENO"})
+        for (int place : {0, 1, 1300, -1}) // -1: the last record
+            for (int window : {0, 1})
+                QTest::addRow("%s at %d, window %d", *order ? order : "codes", place, window)
+                    << QString(order) << place << window;
+}
+
+void TestCursorPositions::filterLeavesRecord() {
+    QFETCH(QString, order);
+    QFETCH(int, place);
+    QFETCH(int, window);
+    Database& db = *data_->f.db;
+    Table t(&db, "OSOBY.DB");
+    t.setIdWindow(window);
+    QVERIFY(Prepare(t, order, ""));
+    if (place < 0)
+        t.last();
+    else
+        QVERIFY(t.gotoRecNo(place));
+    const QVariantList key = KeyAt(t, order);
+    const QString filter = QStringLiteral("KOD <> %1 and POCET > 10").arg(t.field("KOD").asInteger());
+    ENGINE_OK(t.setFilterText(filter), t);
+    t.setFiltered(true);
+    Table finder(&db, "OSOBY.DB");
+    QVERIFY(Prepare(finder, order, filter));
+    if (!finder.findNearest(key))
+        finder.last(); // nothing at or after the key: the last record
+    QCOMPARE(t.bookmark(), finder.bookmark());
+    QCOMPARE(t.recNo(), finder.recNo());
 }
 
 VIDORAW_TEST(TestCursorPositions)

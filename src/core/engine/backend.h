@@ -66,9 +66,17 @@ public:
     // True when a transaction counts once per table however many rows it changes (the
     // engine adds its own rows meanwhile, see Database::changeState).
     virtual bool countsOncePerTransaction() const { return false; }
-    // Row ids a cursor reads at a time, 0 for all of an order at once. Over a network every id
-    // costs transfer time: a server hands them out in windows as the cursor gets there.
+    // Row ids a cursor reads at a time, 0 for all of an order at once. Reading every id costs
+    // time that grows with the table (and transfer time over a network): ids come in windows
+    // as the cursor gets there.
     virtual int idWindow() const { return 0; }
+    // True where skipping ids costs what reading them does (a database file, unlike a server
+    // that would send them): a window far from both ends brings the ids on its way along.
+    virtual bool readsSkippedIds() const { return false; }
+    // True where an index range open at its end is walked without comparing each row with a
+    // bound (SQLite compares with the end bound only): the rows before a value are counted
+    // fastest as all rows but those from the value on.
+    virtual bool countsOpenRangesFast() const { return false; }
 
     // Exclusive access: refused while another program holds the data shared.
     virtual bool tryExclusive() = 0;

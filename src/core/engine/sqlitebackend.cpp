@@ -112,10 +112,11 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         // Text is kept as UTF-16 so the collations compare it without conversion. The change
         // counting triggers make every write keep a statement journal: in memory, not in a
-        // temporary file written for each row.
+        // temporary file written for each row. Reads use the file mapped into memory instead
+        // of copying each page: a list's count walks an index of millions of rows at once.
         for (const char* p : {"PRAGMA encoding='UTF-16le'", "PRAGMA journal_mode=WAL",
                               "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=OFF",
-                              "PRAGMA temp_store=MEMORY"}) {
+                              "PRAGMA temp_store=MEMORY", "PRAGMA mmap_size=1073741824"}) {
             // Programs starting together on a new file: switching it to the log mode may be
             // refused at once instead of waiting.
             int tries = 0;
@@ -304,6 +305,12 @@ public:
               st);
         return found;
     }
+
+    // A list opens on its first window whatever the table's size; the count of a whole table
+    // walks the smallest index only.
+    int idWindow() const override { return 1024; }
+    bool readsSkippedIds() const override { return true; }
+    bool countsOpenRangesFast() const override { return true; }
 
     bool tryExclusive() override { return lockFile(F_WRLCK); }
     void releaseExclusive() override { lockFile(F_RDLCK); }

@@ -7,6 +7,9 @@ namespace vidoraw {
 
 namespace {
 constexpr int kCacheLimit = 4096;
+// A filtered list reads up to this many windows of ids when it opens: a short list needs no
+// more reads.
+constexpr int kFilteredWindows = 64;
 
 bool IsBlank(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -258,6 +261,33 @@ QString Table::selectColumns() const {
     return cols.join(", ");
 }
 
+// The rows of the filter the ids were read with, as "m": the row id and the order's columns.
+QString Table::filteredRows() const {
+    Backend& b = db_->backend();
+    QStringList cols{b.rowIdColumn() + QStringLiteral(" AS ") + b.rowIdColumn()};
+    QStringList names;
+    auto add = [&](int fi) {
+        const QString name = defs_[fi].name.toUpper();
+        if (!names.contains(name)) {
+            names << name;
+            cols << b.quoteName(name);
+        }
+    };
+    for (int fi : orderInfo_.fieldIndexes)
+        add(fi);
+    for (const QString& p : db_->primaryFields(fileName_))
+        if (const int fi = fieldIndex(p); fi >= 0)
+            add(fi);
+    return QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2%3)")
+        .arg(cols.join(", "), b.quoteName(sqlName_), keysWhere_);
+}
+
+int Table::idWindow() const {
+    if (idWindow_ > 0)
+        return idWindow_;
+    return db_ ? db_->backend().idWindow() : 0;
+}
+
 bool Table::setOrder(const QString& fields) {
     if (!isOpen()) {
         order_ = fields;
@@ -338,11 +368,13 @@ bool Table::loadKeys() {
     const QString order = orderSql(orderInfo_, false);
     // Read into locals first: a failed read (a lost server) leaves the shown rows as they were.
     const qint64 changes = db_->changeState(sqlName_).rows;
+    keysWhere_ = where; // the filtered rows' statement reads them
+    keysBinds_ = binds;
     std::vector<qint64> keys;
     qint64 unread = 0;
     DbStatus st;
     bool ok;
-    const int window = b.idWindow();
+    const int window = idWindow();
     if (filtered_ && predicate_) {
         ok = b.query(QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %5")
                          .arg(b.rowIdColumn(), selectColumns(), b.quoteName(sqlName_), where, order),
@@ -357,13 +389,20 @@ bool Table::loadKeys() {
                          return true;
                      },
                      st);
-    } else if (window > 0) {
-        // The count and the first window in one statement: both see the same rows.
+    } else if (window > 0 && (where.isEmpty() || !b.readsSkippedIds())) {
+        // The count and the first window in one statement: both see the same rows. A filter's
+        // rows are gathered once, counted and taken in order (all of them when they are few),
+        // instead of a scan for the count and another along the order's index. A database
+        // file reads a filter's ids all at once: along the order's index it skips the rows the
+        // filter leaves out without sorting the others by their collation.
         qint64 count = 0;
-        ok = b.query(QStringLiteral("SELECT %1, (SELECT count(*) FROM %2%3) FROM %2%3 ORDER BY %4 "
-                                    "LIMIT ?")
-                         .arg(b.rowIdColumn(), b.quoteName(sqlName_), where, order),
-                     QVariantList(binds) << binds << window,
+        const QString sql =
+            where.isEmpty()
+                ? QStringLiteral("SELECT %1, (SELECT count(*) FROM %2) FROM %2 ORDER BY %3 LIMIT ?")
+                      .arg(b.rowIdColumn(), b.quoteName(sqlName_), order)
+                : filteredRows() + QStringLiteral(" SELECT %1, (SELECT count(*) FROM m) FROM m ORDER BY %2 LIMIT ?")
+                                       .arg(b.rowIdColumn(), order);
+        ok = b.query(sql, QVariantList(binds) << (where.isEmpty() ? window : window * kFilteredWindows),
                      [&](const QVariantList& r) {
                          keys.push_back(r[0].toLongLong());
                          count = r[1].toLongLong();
@@ -385,8 +424,6 @@ bool Table::loadKeys() {
     unread_ = unread;
     loadedChanges_ = changes;
     anchorRow_ = 0;
-    keysWhere_ = where;
-    keysBinds_ = binds;
     windowsStale_ = false;
     keysValid_ = true;
     lastSyncFailed_ = false;
@@ -402,37 +439,50 @@ qint64 Table::keyAt(int pos) const {
 }
 
 // The window of ids around a position; from the far end backwards in the second half, so that
-// the server never skips more than half of the rows.
+// the database never skips more than half of the rows. Where skipping costs as much as reading,
+// the ids skipped on the way are kept too.
 void Table::readWindow(int pos) const {
     if (!db_)
         return;
     Backend& b = db_->backend();
     const int n = int(keys_.size());
-    const int window = std::max(b.idWindow(), 1);
-    const int start = pos - pos % window;
-    const int end = std::min(n, start + window);
+    const int window = std::max(idWindow(), 1);
+    int start = pos - pos % window;
+    int end = std::min(n, start + window);
     const bool backwards = start > n / 2;
+    if (b.readsSkippedIds()) {
+        if (backwards) {
+            end = n;
+            while (end > start && keys_[size_t(end - 1)] != 0)
+                --end;
+        } else {
+            start = 0;
+            while (start < end && keys_[size_t(start)] != 0)
+                ++start;
+        }
+    }
     // Another program's change moves the rows under the windows: the next sync reads anew.
     if (db_->changeState(sqlName_).rows != loadedChanges_)
         windowsStale_ = true;
     DbStatus st;
-    int at = backwards ? end - 1 : start;
-    b.query(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                .arg(b.rowIdColumn(), b.quoteName(sqlName_), keysWhere_, orderSql(orderInfo_, backwards)),
-            QVariantList(keysBinds_) << (end - start) << (backwards ? n - end : start),
-            [&](const QVariantList& r) {
-                if (at < start || at >= end)
-                    return false;
-                qint64& k = keys_[size_t(at)];
-                if (k == 0)
-                    --unread_;
-                k = r[0].toLongLong();
-                at += backwards ? -1 : 1;
-                return true;
-            },
-            st);
-    if (at != (backwards ? start - 1 : end))
+    std::vector<qint64> ids;
+    const QString from = keysWhere_.isEmpty() ? QStringLiteral("SELECT %1 FROM %2").arg(b.rowIdColumn(), b.quoteName(sqlName_))
+                                              : filteredRows() + QStringLiteral(" SELECT %1 FROM m").arg(b.rowIdColumn());
+    if (!b.ids(from + QStringLiteral(" ORDER BY %1 LIMIT ? OFFSET ?").arg(orderSql(orderInfo_, backwards)),
+               QVariantList(keysBinds_) << (end - start) << (backwards ? n - end : start), ids, st)) {
+        windowsStale_ = true;
+        return;
+    }
+    if (ids.size() != size_t(end - start))
         windowsStale_ = true; // fewer rows than counted: removed meanwhile
+    for (size_t i = 0; i < ids.size() && i < size_t(end - start); ++i) {
+        qint64& k = keys_[size_t(backwards ? end - 1 - int(i) : start + int(i))];
+        if (k == 0)
+            --unread_;
+        else if (k != ids[i])
+            windowsStale_ = true; // a place known before holds another row now
+        k = ids[i];
+    }
 }
 
 bool Table::readAllKeys() {
@@ -479,6 +529,8 @@ bool Table::keyGroup(qint64 rowId, int& before, std::vector<qint64>& group) {
     DbStatus st;
     qint64 count = -1;
     const qint64 changes = db_->changeState(sqlName_).rows;
+    if (changes != loadedChanges_)
+        windowsStale_ = true; // the places counted now may not fit the ids read before
     if (anchorRow_ != 0 && anchorRow_ != rowId && !desc && changes == anchorChanges_) {
         // Counted from the anchor: the rows between its value and this one, either way. Blanks
         // (on either side) are counted from the start.
@@ -503,16 +555,23 @@ bool Table::keyGroup(qint64 rowId, int& before, std::vector<qint64>& group) {
         if (usable)
             count = anchorBefore_ + delta;
     }
-    if (count < 0 &&
-        !b.query(QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE %2%3) + "
-                                "(SELECT count(*) FROM %1 WHERE %2%4)")
-                     .arg(table, filter, blanks, values),
-                 QVariantList(keysBinds_) << rowId << keysBinds_ << rowId,
-                 [&](const QVariantList& r) {
-                     count = r[0].toLongLong();
-                     return false;
-                 },
-                 st))
+    // Ascending, the rows before a value may be counted as all rows but those from the value
+    // on (see Backend::countsOpenRangesFast).
+    const bool complement = !desc && b.countsOpenRangesFast();
+    const QString counting =
+        !complement ? QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE %2%3) + (SELECT count(*) FROM %1 WHERE %2%4)")
+                   .arg(table, filter, blanks, values)
+             : QStringLiteral("SELECT CASE WHEN %1 IS NULL THEN 0 ELSE (SELECT count(*) FROM %2%3) - "
+                              "(SELECT count(*) FROM %2 WHERE %4%5 >= %6) END")
+                   .arg(own, table, keysWhere_, filter, term, ownTerm);
+    const QVariantList countBinds = !complement ? QVariantList(keysBinds_) << rowId << keysBinds_ << rowId
+                                         : QVariantList() << rowId << keysBinds_ << keysBinds_ << rowId;
+    if (count < 0 && !b.query(counting, countBinds,
+                              [&](const QVariantList& r) {
+                                  count = r[0].toLongLong();
+                                  return false;
+                              },
+                              st))
         return fail(st.message, st.kind);
     if (count >= 0) {
         anchorRow_ = rowId;
@@ -552,12 +611,103 @@ int Table::positionOf(qint64 rowId) {
             --unread_;
         }
     }
-    if (fits)
+    if (fits) {
+        fillAround(rowId, before, int(group.size()));
         return before + int(in - group.begin());
+    }
     if (!readAllKeys())
         return -1;
     it = std::find(keys_.begin(), keys_.end(), rowId);
     return it == keys_.end() ? -1 : int(it - keys_.begin());
+}
+
+// The ids next to a group just placed, found from its value along the order's index: the
+// screen around a found row needs no skipping over the rows before it.
+void Table::fillAround(qint64 rowId, int before, int groupSize) {
+    constexpr int kNeighbours = 64;
+    Backend& b = db_->backend();
+    QString raw, term;
+    QVariant value = rowId;
+    if (!orderInfo_.fieldIndexes.isEmpty()) {
+        const FieldDef& f = defs_[orderInfo_.fieldIndexes.first()];
+        raw = b.quoteName(f.name.toUpper());
+        term = f.isText() ? b.collated(raw, orderInfo_.caseInsensitive) : raw;
+        // The value as stored: a blank text may be NULL or "", and the two are apart in the order.
+        bool found = false;
+        DbStatus st;
+        b.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(raw, b.quoteName(sqlName_), b.rowIdColumn()),
+                {rowId},
+                [&](const QVariantList& r) {
+                    value = r[0];
+                    found = true;
+                    return false;
+                },
+                st);
+        if (!found)
+            return;
+    } else {
+        raw = term = b.rowIdColumn();
+    }
+    const bool blank = !value.isValid() || value.isNull();
+    const bool desc = orderInfo_.descending;
+    const QString filter =
+        keysWhere_.isEmpty() ? QString() : '(' + keysWhere_.mid(7) + QStringLiteral(") AND ");
+    const int n = int(keys_.size());
+    // Reads up to `limit` ids of a condition along the order (backwards: towards the start)
+    // into the places from `at` on; false when the rows do not fit the places.
+    auto read = [&](const QString& cond, bool withValue, bool backwards, int at, int limit, int& got) {
+        got = 0;
+        if (limit <= 0)
+            return true;
+        std::vector<qint64> ids;
+        DbStatus st;
+        QVariantList binds = keysBinds_;
+        if (withValue)
+            binds << value;
+        if (!b.ids(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT ?")
+                       .arg(b.rowIdColumn(), b.quoteName(sqlName_), filter, cond, orderSql(orderInfo_, backwards)),
+                   binds << limit, ids, st))
+            return false;
+        for (qint64 id : ids) {
+            const int p = backwards ? at - got : at + got;
+            if (p < 0 || p >= n)
+                return false;
+            qint64& k = keys_[size_t(p)];
+            if (k != 0 && k != id)
+                return false;
+            if (k == 0)
+                --unread_;
+            k = id;
+            ++got;
+        }
+        return true;
+    };
+    const QString greater = term + QStringLiteral(" > ?"), less = term + QStringLiteral(" < ?");
+    const QString isNull = raw + QStringLiteral(" IS NULL"), notNull = raw + QStringLiteral(" IS NOT NULL");
+    const int after = before + groupSize;
+    const int wantAfter = std::min(kNeighbours, n - after), wantBefore = std::min(kNeighbours, before);
+    int got = 0, more = 0;
+    bool fits;
+    // Blanks come first ascending and last descending.
+    if (!desc) {
+        fits = blank ? read(notNull, false, false, after, wantAfter, got)
+                     : read(greater, true, false, after, wantAfter, got);
+        if (fits && !blank) {
+            fits = read(less, true, true, before - 1, wantBefore, got);
+            if (fits && got < wantBefore)
+                fits = read(isNull, false, true, before - 1 - got, wantBefore - got, more);
+        }
+    } else {
+        fits = blank ? read(notNull, false, true, before - 1, wantBefore, got)
+                     : read(greater, true, true, before - 1, wantBefore, got);
+        if (fits && !blank) {
+            fits = read(less, true, false, after, wantAfter, got);
+            if (fits && got < wantAfter)
+                fits = read(isNull, false, false, after + got, wantAfter - got, more);
+        }
+    }
+    if (!fits)
+        windowsStale_ = true; // the rows moved since the count: the next sync reads anew
 }
 
 void Table::adoptDefinition(qint64 definition) {
@@ -644,10 +794,33 @@ void Table::syncKeys(bool checkOthers) {
         for (const QVariant& v : keepKey)
             key << v;
         qint64 found = 0;
-        scanOrder(order_, key, true, [&](qint64 id, const QVector<QVariant>&) {
-            found = id;
-            return false;
-        });
+        if (unread_ == 0) {
+            const int at = firstNotBelow(key);
+            if (at >= 0 && at < int(keys_.size()))
+                found = keys_[size_t(at)];
+        } else if (!keysWhere_.isEmpty() && !(filtered_ && predicate_)) {
+            // Among the filter's rows gathered once, not along the order's index through the
+            // rows the filter leaves out.
+            QVariantList converted, binds = keysBinds_;
+            if (convertKey(orderInfo_, key, converted)) {
+                Backend& b = db_->backend();
+                const QString cond = notBelowKey(orderInfo_, converted, binds);
+                DbStatus st;
+                b.query(filteredRows() + QStringLiteral(" SELECT %1 FROM m WHERE %2 ORDER BY %3 LIMIT 1")
+                                             .arg(b.rowIdColumn(), cond, orderSql(orderInfo_, false)),
+                        binds,
+                        [&](const QVariantList& r) {
+                            found = r[0].toLongLong();
+                            return false;
+                        },
+                        st);
+            }
+        } else {
+            scanOrder(order_, key, true, [&](qint64 id, const QVector<QVariant>&) {
+                found = id;
+                return false;
+            });
+        }
         if (found) {
             pos = positionOf(found);
         } else if (!keys_.empty()) {
@@ -947,6 +1120,104 @@ std::optional<QList<int>> Table::fieldList(const QStringList& fields) {
     return only;
 }
 
+// "The order's key not below key" (key converted), lexicographic in the order's direction;
+// its values are appended to binds.
+QString Table::notBelowKey(const Database::OrderInfo& o, const QVariantList& key, QVariantList& binds) const {
+    Backend& b = db_->backend();
+    auto colOf = [&](int i) {
+        const FieldDef& f = defs_[o.fieldIndexes[i]];
+        const QString c = b.quoteName(f.name.toUpper());
+        return f.isText() ? b.collated(c, o.caseInsensitive) : c;
+    };
+    auto isNull = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
+    auto rawOf = [&](int i) { return b.quoteName(defs_[o.fieldIndexes[i]].name.toUpper()); };
+    // A text field is empty whether it is blank or "".
+    auto blank = [&](int i) {
+        return defs_[o.fieldIndexes[i]].isText()
+                   ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(rawOf(i))
+                   : rawOf(i) + QStringLiteral(" IS NULL");
+    };
+    auto filled = [&](int i) {
+        return defs_[o.fieldIndexes[i]].isText()
+                   ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(rawOf(i))
+                   : rawOf(i) + QStringLiteral(" IS NOT NULL");
+    };
+    // Lexicographic "key not below fromKey" in the order's direction; blanks come first
+    // ascending and last descending.
+    QStringList alts;
+    QVariantList altBinds;
+    for (int j = 0; j < key.size(); ++j) {
+        QStringList all;
+        for (int i = 0; i < j; ++i) {
+            if (isNull(key[i])) {
+                all << blank(i);
+            } else {
+                all << colOf(i) + QStringLiteral(" = ?");
+                altBinds << ToStorage(defs_[o.fieldIndexes[i]], key[i]);
+            }
+        }
+        const bool lastPart = j == key.size() - 1;
+        const QString raw = rawOf(j);
+        const QVariant v = ToStorage(defs_[o.fieldIndexes[j]], key[j]);
+        if (!o.descending) {
+            if (isNull(key[j])) {
+                all << (lastPart ? QStringLiteral("1=1") : filled(j));
+            } else {
+                all << colOf(j) + (lastPart ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+                altBinds << v;
+            }
+        } else {
+            if (isNull(key[j])) {
+                all << (lastPart ? blank(j) : QStringLiteral("0=1"));
+            } else {
+                all << '(' + colOf(j) + (lastPart ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")) +
+                           QStringLiteral(" OR ") + raw + QStringLiteral(" IS NULL)");
+                altBinds << v;
+            }
+        }
+        alts << '(' + all.join(QStringLiteral(" AND ")) + ')';
+    }
+    QString cond = '(' + alts.join(QStringLiteral(" OR ")) + ')';
+    if (!o.descending && !isNull(key[0])) {
+        // A plain range on the first field lets the index start at the key.
+        cond = '(' + colOf(0) + QStringLiteral(" >= ? AND ") + cond + ')';
+        altBinds.prepend(ToStorage(defs_[o.fieldIndexes[0]], key[0]));
+    }
+    binds << altBinds;
+    return cond;
+}
+
+// The first place of the read ids whose row is not below key, asked of the database one row at
+// a time (its collation decides): a list whose ids are all read finds where a record that left
+// it would stand without scanning the table along the order.
+int Table::firstNotBelow(const QVariantList& key) {
+    QVariantList converted;
+    if (orderInfo_.fieldIndexes.isEmpty() || !convertKey(orderInfo_, key, converted))
+        return -1;
+    Backend& b = db_->backend();
+    QVariantList condBinds;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3")
+                            .arg(b.quoteName(sqlName_), b.rowIdColumn(), notBelowKey(orderInfo_, converted, condBinds));
+    int lo = 0, hi = int(keys_.size());
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        bool notBelow = false;
+        DbStatus st;
+        if (!b.query(sql, QVariantList{keys_[size_t(mid)]} << condBinds,
+                     [&](const QVariantList&) {
+                         notBelow = true;
+                         return false;
+                     },
+                     st))
+            return -1;
+        if (notBelow)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 bool Table::scanImpl(const QString& orderFields, const QVariantList& fromKey, KeyBound bound, bool honourFilter,
                      const QList<int>* only,
                      const std::function<bool(qint64, const QVector<QVariant>&)>& visit) {
@@ -979,67 +1250,7 @@ bool Table::scanImpl(const QString& orderFields, const QVariantList& fromKey, Ke
             }
         }
     } else if (!key.isEmpty()) {
-        auto colOf = [&](int i) {
-            const FieldDef& f = defs_[o.fieldIndexes[i]];
-            const QString c = b.quoteName(f.name.toUpper());
-            return f.isText() ? b.collated(c, o.caseInsensitive) : c;
-        };
-        auto isNull = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
-        auto rawOf = [&](int i) { return b.quoteName(defs_[o.fieldIndexes[i]].name.toUpper()); };
-        // A text field is empty whether it is blank or "".
-        auto blank = [&](int i) {
-            return defs_[o.fieldIndexes[i]].isText()
-                       ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(rawOf(i))
-                       : rawOf(i) + QStringLiteral(" IS NULL");
-        };
-        auto filled = [&](int i) {
-            return defs_[o.fieldIndexes[i]].isText()
-                       ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(rawOf(i))
-                       : rawOf(i) + QStringLiteral(" IS NOT NULL");
-        };
-        // Lexicographic "key not below fromKey" in the order's direction; blanks come first
-        // ascending and last descending.
-        QStringList alts;
-        QVariantList altBinds;
-        for (int j = 0; j < key.size(); ++j) {
-            QStringList all;
-            for (int i = 0; i < j; ++i) {
-                if (isNull(key[i])) {
-                    all << blank(i);
-                } else {
-                    all << colOf(i) + QStringLiteral(" = ?");
-                    altBinds << ToStorage(defs_[o.fieldIndexes[i]], key[i]);
-                }
-            }
-            const bool lastPart = j == key.size() - 1;
-            const QString raw = rawOf(j);
-            const QVariant v = ToStorage(defs_[o.fieldIndexes[j]], key[j]);
-            if (!o.descending) {
-                if (isNull(key[j])) {
-                    all << (lastPart ? QStringLiteral("1=1") : filled(j));
-                } else {
-                    all << colOf(j) + (lastPart ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
-                    altBinds << v;
-                }
-            } else {
-                if (isNull(key[j])) {
-                    all << (lastPart ? blank(j) : QStringLiteral("0=1"));
-                } else {
-                    all << '(' + colOf(j) + (lastPart ? QStringLiteral(" <= ?") : QStringLiteral(" < ?")) +
-                               QStringLiteral(" OR ") + raw + QStringLiteral(" IS NULL)");
-                    altBinds << v;
-                }
-            }
-            alts << '(' + all.join(QStringLiteral(" AND ")) + ')';
-        }
-        QString cond = '(' + alts.join(QStringLiteral(" OR ")) + ')';
-        if (!o.descending && !isNull(key[0])) {
-            // A plain range on the first field lets the index start at the key.
-            cond = '(' + colOf(0) + QStringLiteral(" >= ? AND ") + cond + ')';
-            altBinds.prepend(ToStorage(defs_[o.fieldIndexes[0]], key[0]));
-        }
-        conds << cond;
-        binds << altBinds;
+        conds << notBelowKey(o, key, binds);
     }
     const QString where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(" AND ");
     const bool usePredicate = honourFilter && filtered_ && predicate_;

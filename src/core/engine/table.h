@@ -154,6 +154,11 @@ public:
     void cancel();
     [[nodiscard]] bool remove();
 
+    // Row ids read at a time; 0 (the default) takes the database system's own. Small windows
+    // let tests cross their edges with few rows; the next read of the ids uses it.
+    void setIdWindow(int rows) { idWindow_ = rows; }
+    int idWindow() const;
+
     // For a grid: rows as loaded, without checking for changes by others.
     int rowCount() const { return int(keys_.size()); }
     QVariant valueAt(int row, int fieldIndex);
@@ -176,6 +181,7 @@ private:
     int positionOf(qint64 rowId);
     bool readAllKeys();
     bool keyGroup(qint64 rowId, int& before, std::vector<qint64>& group);
+    void fillAround(qint64 rowId, int before, int groupSize);
     void syncKeys(bool checkOthers);
     void adoptDefinition(qint64 definition);
     void setPosition(int pos);
@@ -188,6 +194,9 @@ private:
     bool passesPredicate(QVector<QVariant>& row);
     bool findImpl(const QVariantList& values, bool nearest);
     QString selectColumns() const;
+    QString filteredRows() const;
+    QString notBelowKey(const Database::OrderInfo& o, const QVariantList& key, QVariantList& binds) const;
+    int firstNotBelow(const QVariantList& key);
     std::optional<QList<int>> fieldList(const QStringList& fields); // their indexes, or fails
     enum class KeyBound { From, Equal };
     bool scanImpl(const QString& orderFields, const QVariantList& fromKey, KeyBound bound, bool honourFilter,
@@ -215,6 +224,7 @@ private:
 
     // The order's row ids; 0 where a window of them is not read yet (see Backend::idWindow).
     mutable std::vector<qint64> keys_;
+    int idWindow_ = 0;
     mutable qint64 unread_ = 0;         // entries still 0
     mutable bool windowsStale_ = false; // a window was read after another program's change
     QString keysWhere_;                 // the filter the ids were read with
