@@ -11,6 +11,8 @@
 #include "framework/tfdbform.h"
 #include "reports/reportwriter.h"
 #include "vouchers/vouchertotals.h"
+#include "core/engine/table.h"
+#include "framework/records.h"
 
 #include <QAction>
 #include <QDate>

@@ -5,6 +5,8 @@
 #include "core/safefile.h"
 #include "framework/appcontext.h"
 #include "framework/desktopfile.h"
+#include "framework/records.h"
+#include "framework/tfdbform.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "core/interaction.h"
 #include "framework/records.h"
 #include "framework/tfdbform.h"
+#include "core/engine/table.h"
 
 namespace vidoraw {
 

@@ -9,6 +9,7 @@
 #include "framework/tfbrowse.h"
 #include "framework/tfdbform.h"
 #include "invoicing/smtptransport.h"
+#include "framework/records.h"
 
 #include <QApplication>
 #include <QDir>

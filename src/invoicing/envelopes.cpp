@@ -6,6 +6,7 @@
 #include "reports/reporttemplates.h"
 #include "reports/reportwriter.h"
 #include "invoicing/envelopeprinter.h"
+#include "framework/records.h"
 
 #include <QPointF>
 

@@ -19,6 +19,8 @@
 #include "invoicing/receiptcommands.h"
 #include "invoicing/rounding.h"
 #include "invoicing/sumarm.h"
+#include "core/engine/table.h"
+#include "framework/records.h"
 
 #include <QAction>
 #include <QBoxLayout>

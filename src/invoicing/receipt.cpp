@@ -10,6 +10,7 @@
 #include "invoicing/amountinwords.h"
 #include "invoicing/companynames.h"
 #include "reports/reporttemplates.h"
+#include "framework/records.h"
 
 #include <QDir>
 #include <QFile>

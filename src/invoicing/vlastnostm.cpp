@@ -4,6 +4,8 @@
 #include "core/values.h"
 #include "framework/tfbrowse.h"
 #include "framework/ownerrecord.h"
+#include "framework/records.h"
+#include "framework/tfdbform.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

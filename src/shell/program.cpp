@@ -24,6 +24,8 @@
 #include "reports/reporttemplates.h"
 #include "shell/systemd.h"
 #include "shell/vlastnikd.h"
+#include "framework/systemrecord.h"
+#include "core/engine/table.h"
 
 #include <QApplication>
 #include <QDialog>

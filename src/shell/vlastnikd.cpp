@@ -3,6 +3,8 @@
 #include "core/interaction.h"
 #include "framework/tfbrowse.h"
 #include "shell/systemd.h"
+#include "core/engine/table.h"
+#include "framework/records.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

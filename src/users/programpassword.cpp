@@ -1,7 +1,9 @@
 #include "users/programpassword.h"
 
 #include "core/base/codepage.h"
+#include "core/engine/table.h"
 #include "core/interaction.h"
+#include "framework/systemrecord.h"
 #include "users/tfheslo.h"
 
 #include <QApplication>

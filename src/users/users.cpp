@@ -7,6 +7,7 @@
 #include "framework/programhooks.h"
 #include "users/programpassword.h"
 #include "users/uzivd.h"
+#include "core/engine/table.h"
 
 namespace vidoraw {
 

@@ -1,4 +1,4 @@
-#include "shell/envelopeprinter.h"
+#include "invoicing/envelopeprinter.h"
 #include "shellfixture.h"
 #include "testmain.h"
 

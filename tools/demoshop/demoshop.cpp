@@ -16,6 +16,7 @@
 #include "framework/ownerrecord.h"
 #include "shop/cardtotals.h"
 #include "vouchers/prescription.h"
+#include "core/engine/table.h"
 
 #include <QDate>
 #include <QDir>
