@@ -14,6 +14,7 @@
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
 #include "shell/program.h"
+#include "shell/programparts.h"
 #include "shop/shop.h"
 #include "ui/scriptedinteraction.h"
 #include "users/users.h"
@@ -122,16 +123,9 @@ int main(int argc, char** argv) {
     QTemporaryDir temp;
     QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.filePath("shop");
     AppContext app;
-    RegisterShellModules(app);
-    RegisterCodeListModules(app);
-    RegisterUserModules(app);
-    RegisterInvoicingModules(app);
-    RegisterVoucherModules(app);
-    RegisterShopModules(app);
-    RegisterBillingModules(app);
-    RegisterEInvoiceModules(app);
+    RegisterProgramModules(app);
     Program program(app);
-    RegisterInvoicingStart(program, app);
+    RegisterProgramStart(program, app);
     QString error;
     if (!program.create(dir, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

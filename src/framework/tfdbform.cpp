@@ -28,6 +28,21 @@
 
 namespace vidoraw {
 
+namespace {
+
+// Whether the schema names the field an amount; the schema is asked once.
+template <class Schema>
+bool IsAmountField(QSet<QString>& names, bool& known, const Schema& schema, const QString& field) {
+    if (!known) {
+        for (const QString& name : schema().amountFields)
+            names.insert(name.toUpper());
+        known = true;
+    }
+    return names.contains(field.toUpper());
+}
+
+} // namespace
+
 TfDbForm::TfDbForm(AppContext& app, int moduleNumber, QWidget* parent)
     : TfMojForm(app, parent), number_(moduleNumber) {
     if (const ModuleInfo* info = ModuleInfoFor(moduleNumber)) {
@@ -205,7 +220,11 @@ void TfDbForm::LoadFields() {
     for (const Binding& b : bindings_) {
         const Field f = table_.field(b.field);
         if (auto* e = qobject_cast<QLineEdit*>(b.control)) {
-            e->setText(f.asString());
+            // Money shows its cents: 149,80, never 149,8.
+            const QString text = f.asString();
+            const bool amount = !text.isEmpty() && IsAmountField(amountFields_, amountFieldsKnown_,
+                                                                 [this] { return schema(); }, b.field);
+            e->setText(amount ? FormatAmount(text) : text);
             e->setCursorPosition(0); // a text longer than its box shows its beginning
         } else if (auto* c = qobject_cast<QCheckBox*>(b.control))
             c->setChecked(f.type() == 'L' ? f.asBool() : f.asString() == QLatin1String("A"));
@@ -400,13 +419,9 @@ void TfDbForm::roundAmountIn(QWidget* control) {
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (!edit || edit->isReadOnly())
         return;
-    if (!amountFieldsKnown_) {
-        for (const QString& name : schema().amountFields)
-            amountFields_.insert(name.toUpper());
-        amountFieldsKnown_ = true;
-    }
     for (const Binding& b : bindings_) {
-        if (b.control != control || !amountFields_.contains(b.field.toUpper()))
+        if (b.control != control ||
+            !IsAmountField(amountFields_, amountFieldsKnown_, [this] { return schema(); }, b.field))
             continue;
         const QString rounded = RoundedAmountText(edit->text());
         if (rounded != edit->text())

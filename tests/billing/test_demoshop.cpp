@@ -12,6 +12,7 @@
 #include "invoicing/invoicing.h"
 #include "invoicing/invoicingstart.h"
 #include "shell/program.h"
+#include "shell/programparts.h"
 #include "shop/shop.h"
 #include "testmain.h"
 #include "ui/scriptedinteraction.h"
@@ -35,15 +36,8 @@ struct DemoShop {
 
     explicit DemoShop(const DemoOptions& options) {
         SetSettingsDirectory(configDir.path());
-        RegisterShellModules(app);
-        RegisterCodeListModules(app);
-        RegisterUserModules(app);
-        RegisterInvoicingModules(app);
-        RegisterVoucherModules(app);
-        RegisterShopModules(app);
-        RegisterBillingModules(app);
-        RegisterEInvoiceModules(app);
-        RegisterInvoicingStart(program, app);
+        RegisterProgramModules(app);
+        RegisterProgramStart(program, app);
         QString error;
         QVERIFY2(program.create(dataDir.path(), &error), qPrintable(error));
         QVERIFY2(MakeDemoShop(app, options, &error), qPrintable(error));

@@ -131,7 +131,7 @@ void TestRecordForm::editAndCopy() {
     f.ui.queueDialog([](QDialog& d) {
         auto& form = As<TfOvocied>(d);
         QCOMPARE(form.eNazov->text(), QString("Hruška"));
-        QCOMPARE(form.eCena->text(), QString("2"));
+        QCOMPARE(form.eCena->text(), QString("2,00")); // money at its cents
         form.eCena->setText("2,5");
         QTest::keyClick(&form, Qt::Key_End, Qt::ControlModifier); // Ctrl+End is OK
     });

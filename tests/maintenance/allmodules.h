@@ -5,21 +5,13 @@
 #include "einvoice/einvoicecommands.h"
 #include "invoicing/invoicing.h"
 #include "shell/program.h"
+#include "shell/programparts.h"
 #include "shop/shop.h"
 #include "users/users.h"
 #include "vouchers/vouchers.h"
 
 namespace vidoraw::test {
 
-inline void RegisterAllModules(AppContext& app) {
-    RegisterShellModules(app);
-    RegisterCodeListModules(app);
-    RegisterUserModules(app);
-    RegisterInvoicingModules(app);
-    RegisterVoucherModules(app);
-    RegisterShopModules(app);
-    RegisterBillingModules(app);
-    RegisterEInvoiceModules(app);
-}
+inline void RegisterAllModules(AppContext& app) { RegisterProgramModules(app); }
 
 } // namespace vidoraw::test

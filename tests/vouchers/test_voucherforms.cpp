@@ -374,7 +374,7 @@ void TestVoucherForms::acceptedSaves() {
     // The edited aid keeps its own code.
     f.ui.queueDialog([](QDialog& d) {
         auto& form = As<TfOptpomd>(d);
-        QCOMPARE(form.eCena->text(), QString("199,9"));
+        QCOMPARE(form.eCena->text(), QString("199,90"));
         form.eNazov->setText("Rám kovový");
         form.pressOk();
         QVERIFY(!form.isVisible());

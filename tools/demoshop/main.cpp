@@ -13,6 +13,7 @@
 #include "invoicing/invoicingstart.h"
 #include "maintenance/backup.h"
 #include "shell/program.h"
+#include "shell/programparts.h"
 #include "shop/shop.h"
 #include "ui/scriptedinteraction.h"
 #include "users/users.h"
@@ -76,16 +77,9 @@ int main(int argc, char** argv) {
     // No windows: any question would be a fault of the generator.
     ScriptedInteraction quiet;
     AppContext app;
-    RegisterShellModules(app);
-    RegisterCodeListModules(app);
-    RegisterUserModules(app);
-    RegisterInvoicingModules(app);
-    RegisterVoucherModules(app);
-    RegisterShopModules(app);
-    RegisterBillingModules(app);
-    RegisterEInvoiceModules(app);
+    RegisterProgramModules(app);
     Program program(app);
-    RegisterInvoicingStart(program, app);
+    RegisterProgramStart(program, app);
     QString error;
     if (!program.create(dir, &error) || !MakeDemoShop(app, options, &error)) {
         std::fprintf(stderr, "demoshop: %s\n", qPrintable(error));
