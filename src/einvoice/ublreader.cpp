@@ -1,5 +1,7 @@
 #include "einvoice/ublreader.h"
 
+#include "einvoice/ublnames.h"
+
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -7,10 +9,10 @@ namespace vidoraw {
 
 namespace {
 
-const QString kInvoiceNs = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString kCreditNoteNs = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2");
-const QString kCbc = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-const QString kCac = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
+const QString kInvoiceNs = UblNamespace(QStringLiteral("Invoice"));
+const QString kCreditNoteNs = UblNamespace(QStringLiteral("CreditNote"));
+const QString kCbc = UblNamespace(QStringLiteral("CommonBasicComponents"));
+const QString kCac = UblNamespace(QStringLiteral("CommonAggregateComponents"));
 
 // The tax identifiers of one PartyTaxScheme: its scheme follows the number.
 struct TaxScheme {

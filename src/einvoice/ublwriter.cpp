@@ -1,13 +1,15 @@
 #include "einvoice/ublwriter.h"
 
+#include "einvoice/ublnames.h"
+
 #include <QXmlStreamWriter>
 
 namespace vidoraw {
 
 namespace {
 
-constexpr const char* kCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
-constexpr const char* kCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+const QString kCbc = UblNamespace(QStringLiteral("CommonBasicComponents"));
+const QString kCac = UblNamespace(QStringLiteral("CommonAggregateComponents"));
 
 class Ubl {
 public:
@@ -20,12 +22,12 @@ private:
     // empty elements).
     void basic(const char* name, const QString& value) {
         if (!value.isEmpty())
-            w_.writeTextElement(QLatin1String(kCbc), QLatin1String(name), value);
+            w_.writeTextElement(kCbc, QLatin1String(name), value);
     }
     void basic(const char* name, const QString& value, const char* attribute, const QString& attributeValue) {
         if (value.isEmpty())
             return;
-        w_.writeStartElement(QLatin1String(kCbc), QLatin1String(name));
+        w_.writeStartElement(kCbc, QLatin1String(name));
         w_.writeAttribute(QLatin1String(attribute), attributeValue);
         w_.writeCharacters(value);
         w_.writeEndElement();
@@ -37,7 +39,7 @@ private:
         if (d.isValid())
             basic(name, d.toString(Qt::ISODate));
     }
-    void open(const char* name) { w_.writeStartElement(QLatin1String(kCac), QLatin1String(name)); }
+    void open(const char* name) { w_.writeStartElement(kCac, QLatin1String(name)); }
     void close() { w_.writeEndElement(); }
     void reference(const char* name, const QString& id) {
         if (id.isEmpty())
@@ -190,13 +192,10 @@ void Ubl::write() {
     w_.setAutoFormattingIndent(2);
     w_.writeStartDocument();
     const QString root = e_.creditNote ? QStringLiteral("CreditNote") : QStringLiteral("Invoice");
-    w_.writeDefaultNamespace(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:") + root +
-                             QStringLiteral("-2"));
-    w_.writeNamespace(QLatin1String(kCac), QStringLiteral("cac"));
-    w_.writeNamespace(QLatin1String(kCbc), QStringLiteral("cbc"));
-    w_.writeStartElement(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:") + root +
-                             QStringLiteral("-2"),
-                         root);
+    w_.writeDefaultNamespace(UblNamespace(root));
+    w_.writeNamespace(kCac, QStringLiteral("cac"));
+    w_.writeNamespace(kCbc, QStringLiteral("cbc"));
+    w_.writeStartElement(UblNamespace(root), root);
     basic("CustomizationID",
           QStringLiteral("urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0"));
     basic("ProfileID", QStringLiteral("urn:fdc:peppol.eu:2017:poacc:billing:01:1.0"));
@@ -227,7 +226,7 @@ void Ubl::write() {
         basic("DocumentDescription", e_.creditNote ? QStringLiteral("Dobropis v tlačovej podobe")
                                                    : QStringLiteral("Faktúra v tlačovej podobe"));
         open("Attachment");
-        w_.writeStartElement(QLatin1String(kCbc), QStringLiteral("EmbeddedDocumentBinaryObject"));
+        w_.writeStartElement(kCbc, QStringLiteral("EmbeddedDocumentBinaryObject"));
         w_.writeAttribute(QStringLiteral("mimeCode"), QStringLiteral("application/pdf"));
         w_.writeAttribute(QStringLiteral("filename"), e_.pdfName);
         w_.writeCharacters(QString::fromLatin1(e_.pdf.toBase64()));

@@ -147,10 +147,11 @@ TableSchema TfFirmad::Schema() {
         t.field(QStringLiteral("PRIEZMENO")).setAsString(TrimSpaces(surname + u' ' + name));
         const QString ico = t.field(QStringLiteral("ICO")).asString().trimmed();
         Field icoi = t.field(QStringLiteral("ICOI"));
+        // The number form of the IČO for its order; a text that is no number counts as 0.
         if (ico.isEmpty())
             icoi.clear();
         else
-            icoi.setValue(ico.toDouble());
+            icoi.setValue(ico.toLongLong());
     };
     return s;
 }

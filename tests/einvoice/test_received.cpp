@@ -2,6 +2,7 @@
 // shown as a report; whatever is not a sound UBL invoice or credit note refused untouched.
 #include "core/base/codepage.h"
 #include "demoshop.h"
+#include "einvoice/ublnames.h"
 #include "einvoice/efakturad.h"
 #include "einvoice/einvoicestore.h"
 #include "einvoice/receivedstore.h"
@@ -187,18 +188,18 @@ void TestReceivedEInvoice::refusedWithNothingStored_data() {
     QTest::newRow("not well-formed") << example.left(example.size() / 2) << "nie je správne utvorený";
     QTest::newRow("empty") << QByteArray() << "nie je dokument XML";
     QTest::newRow("another UBL document")
-        << QByteArray("<?xml version=\"1.0\"?><Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\">"
-                      "<ID>1</ID></Order>")
+        << ("<?xml version=\"1.0\"?><Order xmlns=\"" + UblNamespace("Order").toUtf8() +
+            "\"><ID>1</ID></Order>")
         << "nie je faktúra ani dobropis UBL 2.1";
     QTest::newRow("invoice without its namespace")
-        << QByteArray(example).replace("xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"", "")
+        << QByteArray(example).replace("xmlns=\"" + UblNamespace("Invoice").toUtf8() + "\"", "")
         << "menný priestor";
     QTest::newRow("billion laughs")
         << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [<!ENTITY lol \"lol\">"
                       "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
                       "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
                       "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">]>\n"
-                      "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\">&lol4;</Invoice>")
+                      "<Invoice xmlns=\"" + UblNamespace("Invoice").toUtf8() + "\">&lol4;</Invoice>")
         << "DOCTYPE";
     QTest::newRow("external entity")
         << QByteArray(example).replace("<Invoice ", "<!DOCTYPE Invoice [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<Invoice ")
